@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/BreakDefinition.h"
+
+#include "model/StoredRecordReader.h"
+#include "model/Weekdays.h"
+
+#include <QDebug>
+#include <QUuid>
+
+namespace {
+
+const QList<int> everyDay{0, 1, 2, 3, 4, 5, 6};
+
+BreakDefinition seeded(const char* id, const char* name, const char* description, const char* icon,
+                       int intervalMinutes, int durationSeconds)
+{
+    BreakDefinition record;
+    record.id = QString::fromLatin1(id);
+    record.name = QString::fromLatin1(name);
+    record.description = QString::fromLatin1(description);
+    record.icon = QString::fromLatin1(icon);
+    record.intervalMinutes = intervalMinutes;
+    record.durationSeconds = durationSeconds;
+    record.skipAfterSeconds = 60;
+    record.activeDays = everyDay;
+    record.startTime = QStringLiteral("00:00");
+    record.endTime = QStringLiteral("23:59");
+    return record;
+}
+
+} // namespace
+
+BreakDefinition BreakDefinition::newRecord()
+{
+    BreakDefinition record;
+    record.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return record;
+}
+
+std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value)
+{
+    const QJsonObject object = value.toObject();
+    if (!value.isObject() || !object.value(QLatin1String("id")).isString()) {
+        qWarning() << "Dropped a stored break that is not a record with a text id:" << value;
+        return std::nullopt;
+    }
+
+    BreakDefinition record;
+    StoredRecordReader reader(object);
+    reader.read(QStringLiteral("id"), record.id);
+    reader.read(QStringLiteral("name"), record.name);
+    reader.read(QStringLiteral("description"), record.description);
+    reader.read(QStringLiteral("icon"), record.icon);
+    reader.read(QStringLiteral("enabled"), record.enabled);
+    reader.read(QStringLiteral("intervalMinutes"), record.intervalMinutes, 1);
+    reader.read(QStringLiteral("durationSeconds"), record.durationSeconds, 1);
+    reader.readOptional(QStringLiteral("skipAfterSeconds"), record.skipAfterSeconds, 0);
+    reader.read(QStringLiteral("soundEnabled"), record.soundEnabled);
+    reader.readWeekdays(QStringLiteral("activeDays"), record.activeDays);
+    reader.readTimeOfDay(QStringLiteral("startTime"), record.startTime);
+    reader.readTimeOfDay(QStringLiteral("endTime"), record.endTime);
+    record.unknownFields = reader.unreadFields();
+
+    const QStringList faulty = reader.missingFields() + reader.invalidFields();
+    if (!faulty.isEmpty())
+        qWarning().noquote() << QStringLiteral("Stored break \"%1\" lacks valid %2; using the defaults for them")
+                                    .arg(record.id, faulty.join(QStringLiteral(", ")));
+    return record;
+}
+
+QJsonObject BreakDefinition::toJson() const
+{
+    QJsonObject object = unknownFields;
+    object.insert(QStringLiteral("id"), id);
+    object.insert(QStringLiteral("name"), name);
+    object.insert(QStringLiteral("description"), description);
+    object.insert(QStringLiteral("icon"), icon);
+    object.insert(QStringLiteral("enabled"), enabled);
+    object.insert(QStringLiteral("intervalMinutes"), intervalMinutes);
+    object.insert(QStringLiteral("durationSeconds"), durationSeconds);
+    if (skipAfterSeconds)
+        object.insert(QStringLiteral("skipAfterSeconds"), *skipAfterSeconds);
+    object.insert(QStringLiteral("soundEnabled"), soundEnabled);
+    object.insert(QStringLiteral("activeDays"), weekdaysToJson(activeDays));
+    object.insert(QStringLiteral("startTime"), startTime);
+    object.insert(QStringLiteral("endTime"), endTime);
+    return object;
+}
+
+BreakList defaultBreaks()
+{
+    return {
+        seeded("water-break", "Water Break", "Time to hydrate! Grab a glass of water.", "Coffee", 45, 120),
+        seeded("eye-rest", "Eye Rest", "Look away from the screen to reduce eye strain.", "Eye", 30, 60),
+        seeded("walking-break", "Walking Break", "Take a short walk to keep the blood flowing.", "Footprints", 120,
+               300),
+        seeded("stretch-break", "Stretch Break", "Stretch your arms and back.", "Move", 90, 180),
+    };
+}
+
+BreakList breaksFromJson(const QJsonArray& array)
+{
+    BreakList breaks;
+    for (const QJsonValue& entry : array) {
+        if (auto record = BreakDefinition::fromJson(entry))
+            breaks.append(*record);
+    }
+    return breaks;
+}
+
+QJsonArray breaksToJson(const BreakList& breaks)
+{
+    QJsonArray array;
+    for (const BreakDefinition& record : breaks)
+        array.append(record.toJson());
+    return array;
+}

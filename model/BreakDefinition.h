@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+// One break schedule. The members' initial values are those of a new record.
+struct BreakDefinition
+{
+    QString id;
+    QString name;
+    QString description;
+    QString icon = QStringLiteral("Coffee");
+    bool enabled = true;
+    int intervalMinutes = 45;
+    int durationSeconds = 300;
+    // Absent: the global default skip lock applies.
+    std::optional<int> skipAfterSeconds = 60;
+    bool soundEnabled = true;
+    QList<int> activeDays{1, 2, 3, 4, 5};
+    QString startTime = QStringLiteral("09:00");
+    QString endTime = QStringLiteral("17:00");
+    // Fields written by another version, carried through unchanged.
+    QJsonObject unknownFields;
+
+    // A new record with a fresh random id.
+    static BreakDefinition newRecord();
+    // Nothing when the value is not an object with a text id; fields that are missing or of the
+    // wrong kind take the new-record defaults, with one warning for the record.
+    static std::optional<BreakDefinition> fromJson(const QJsonValue& value);
+    QJsonObject toJson() const;
+
+    bool operator==(const BreakDefinition&) const = default;
+};
+
+Q_DECLARE_METATYPE(BreakDefinition)
+
+using BreakList = QList<BreakDefinition>;
+
+// The four schedules of a first start, in their tie-break order.
+BreakList defaultBreaks();
+// Entries that cannot be records are dropped with a warning.
+BreakList breaksFromJson(const QJsonArray& array);
+QJsonArray breaksToJson(const BreakList& breaks);

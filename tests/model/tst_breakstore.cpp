@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeClock.h"
+#include "TempStoreFile.h"
+#include "model/BreakStore.h"
+#include "store/KeyValueStore.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestBreakStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unusableListIsReseededAndWritten_data();
+    void unusableListIsReseededAndWritten();
+    void storedListIsTakenAsStored();
+    void actionsWriteTheWholeListEveryTime();
+    void observersGetNewAndPreviousList();
+
+private:
+    QJsonArray storedList(const TempStoreFile& file) { return file.readObject().value("restova_breaks_v1").toArray(); }
+
+    FakeClock m_clock;
+};
+
+void TestBreakStore::unusableListIsReseededAndWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("first start") << QByteArray() << QString();
+    QTest::newRow("empty list") << QByteArray(R"({"restova_breaks_v1": []})") << QString();
+    QTest::newRow("not a list") << QByteArray(R"({"restova_breaks_v1": {"id": "x"}})")
+                                << "Stored break list is not a list; restoring the default breaks";
+}
+
+void TestBreakStore::unusableListIsReseededAndWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, warning);
+    TempStoreFile storeFile;
+    if (!file.isEmpty())
+        storeFile.writeRaw(file);
+    KeyValueStore store(storeFile.path(), m_clock);
+    BreakStore breaks(store);
+    QVERIFY(breaks.isLoading());
+    QSignalSpy loading(&breaks, &BreakStore::isLoadingChanged);
+
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    breaks.loadBreaks();
+
+    QCOMPARE(breaks.breaks(), defaultBreaks());
+    QCOMPARE(storedList(storeFile), breaksToJson(defaultBreaks()));
+    QVERIFY(!breaks.isLoading());
+    QCOMPARE(loading.size(), 1);
+}
+
+void TestBreakStore::storedListIsTakenAsStored()
+{
+    TempStoreFile file;
+    file.writeRaw(R"({"restova_breaks_v1": [{"id": "mine", "name": "Mine", "description": "", "icon": "Moon",
+        "enabled": false, "intervalMinutes": 10, "durationSeconds": 20, "soundEnabled": true,
+        "activeDays": [2], "startTime": "10:00", "endTime": "11:00"}]})");
+    const QByteArray before = file.readRaw();
+    KeyValueStore store(file.path(), m_clock);
+    BreakStore breaks(store);
+    breaks.loadBreaks();
+
+    QCOMPARE(breaks.breaks().size(), 1);
+    QCOMPARE(breaks.breaks().at(0).id, QStringLiteral("mine"));
+    QVERIFY(!breaks.breaks().at(0).skipAfterSeconds);
+    QCOMPARE(file.readRaw(), before); // nothing written
+}
+
+void TestBreakStore::actionsWriteTheWholeListEveryTime()
+{
+    TempStoreFile file;
+    KeyValueStore store(file.path(), m_clock);
+    BreakStore breaks(store);
+    breaks.loadBreaks();
+
+    // Each action must write even when the list ends up as before: the file is removed between
+    // actions to see every write.
+    file.remove();
+    breaks.toggleBreak(QStringLiteral("eye-rest"));
+    QCOMPARE(storedList(file).at(1).toObject().value("enabled"), QJsonValue(false));
+    file.remove();
+    breaks.toggleBreak(QStringLiteral("eye-rest"));
+    QCOMPARE(storedList(file), breaksToJson(defaultBreaks()));
+
+    file.remove();
+    breaks.updateBreak(QStringLiteral("no-such-id"), {{"name", "Ghost"}});
+    QCOMPARE(storedList(file), breaksToJson(defaultBreaks()));
+
+    breaks.updateBreak(QStringLiteral("walking-break"),
+                       {{"id", "renamed"}, {"name", "Stroll"}, {"skipAfterSeconds", QJsonValue::Null}});
+    BreakDefinition stroll = defaultBreaks().at(2);
+    stroll.name = QStringLiteral("Stroll");
+    stroll.skipAfterSeconds.reset();
+    QCOMPARE(breaks.breaks().at(2), stroll);
+
+    BreakDefinition added = BreakDefinition::newRecord();
+    added.name = QStringLiteral("  Spaces kept  ");
+    breaks.addBreak(added);
+    breaks.deleteBreak(QStringLiteral("water-break"));
+
+    const QJsonArray written = storedList(file);
+    QCOMPARE(written.size(), 4);
+    QCOMPARE(written.at(0).toObject().value("id"), QJsonValue("eye-rest"));
+    QCOMPARE(written.at(1).toObject(), stroll.toJson());
+    QCOMPARE(written.at(3).toObject(), added.toJson());
+
+    breaks.resetToDefaults();
+    QCOMPARE(storedList(file), breaksToJson(defaultBreaks()));
+}
+
+void TestBreakStore::observersGetNewAndPreviousList()
+{
+    TempStoreFile file;
+    KeyValueStore store(file.path(), m_clock);
+    BreakStore breaks(store);
+    breaks.loadBreaks();
+
+    BreakList seenNew;
+    BreakList seenPrevious;
+    connect(&breaks, &BreakStore::breaksChanged, this, [&](const BreakList& now, const BreakList& previous) {
+        seenNew = now;
+        seenPrevious = previous;
+        // Observers run after the list is replaced in memory.
+        QCOMPARE(breaks.breaks(), now);
+    });
+    breaks.updateBreak(QStringLiteral("eye-rest"), {{"intervalMinutes", 25}});
+
+    QCOMPARE(seenPrevious, defaultBreaks());
+    QCOMPARE(seenNew.at(1).intervalMinutes, 25);
+    QCOMPARE(seenPrevious.at(1).intervalMinutes, 30);
+}
+
+QTEST_GUILESS_MAIN(TestBreakStore)
+#include "tst_breakstore.moc"
