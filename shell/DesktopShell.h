@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// How a window is created. Width and height are logical pixels; x and y are physical desktop pixels.
+struct WindowOptions
+{
+    QString title;
+    int width = 800;
+    int height = 600;
+    std::optional<int> x;
+    std::optional<int> y;
+    bool visible = true;
+    bool decorations = true;
+    bool transparent = false;
+    bool alwaysOnTop = false;
+    bool skipTaskbar = false;
+    bool resizable = true;
+    bool center = false;
+    bool fullscreen = false;
+    bool closable = true;
+
+    bool operator==(const WindowOptions&) const = default;
+};
+
+// One monitor; position and size in physical desktop pixels. The name may be empty.
+struct MonitorInfo
+{
+    QString name;
+    QPoint position;
+    QSize size;
+
+    bool operator==(const MonitorInfo&) const = default;
+};
+
+// What Restova needs from the desktop. Windows are addressed by label. Every operation may fail;
+// failures are logged by the implementation or answered through the return value, never thrown.
+class DesktopShell : public QObject
+{
+    Q_OBJECT
+
+public:
+    using CloseHandler = std::function<bool()>; // answers whether the window may close
+    using TrayClickHandler = std::function<void(QPoint physicalPosition)>;
+
+    using QObject::QObject;
+
+    // Windows. windowCreated or windowDestroyed follow as notices.
+    virtual void createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options) = 0;
+    virtual bool hasWindow(const QString& label) const = 0;
+    virtual void showWindow(const QString& label) = 0;
+    virtual void hideWindow(const QString& label) = 0;
+    virtual void focusWindow(const QString& label) = 0;
+    virtual bool isWindowVisible(const QString& label) const = 0;
+    virtual void moveWindow(const QString& label, QPoint physicalTopLeft) = 0;
+    // A close request: the window's close handler, if any, may refuse it.
+    virtual void closeWindow(const QString& label) = 0;
+    virtual void setCloseHandler(const QString& label, CloseHandler handler) = 0;
+
+    // Monitors in system order.
+    virtual QList<MonitorInfo> monitors() const = 0;
+    virtual std::optional<MonitorInfo> currentMonitor(const QString& label) const = 0;
+
+    // The notification-area icon.
+    virtual bool hasTrayIcon(const QString& id) const = 0;
+    virtual void createTrayIcon(const QString& id, const QString& tooltip, const QImage& image,
+                                TrayClickHandler onClick) = 0;
+    virtual void removeTrayIcon(const QString& id) = 0;
+
+    virtual QImage applicationIcon() const = 0;
+    // Title and body only: no icon, no actions, no permission request.
+    virtual void showNotification(const QString& title, const QString& body) = 0;
+
+    // The per-user login item named after the product, starting the executable without arguments.
+    virtual bool isLoginItemRegistered() const = 0;
+    virtual bool registerLoginItem() = 0;
+    virtual bool unregisterLoginItem() = 0;
+
+    // Only web, e-mail and telephone addresses are passed on; false with `error` set otherwise.
+    virtual bool openUrl(const QUrl& url, QString* error) = 0;
+
+    // Milliseconds since the last keyboard or mouse input on the desktop; nothing when the desktop
+    // offers no way to ask, 0 when it has one but the query failed.
+    virtual std::optional<quint32> systemIdleTimeMs() = 0;
+    // The desktop's light or dark preference, read at the moment of asking.
+    virtual bool prefersDarkAppearance() = 0;
+
+signals:
+    void windowCreated(const QString& label);
+    void windowDestroyed(const QString& label);
+    void windowFocusLost(const QString& label);
+};
