@@ -37,14 +37,12 @@ QJsonValue KeyValueStore::readStored(const QString& key)
 
 void KeyValueStore::writeStored(const QString& key, const QJsonValue& value)
 {
-    QString error;
     {
         QMutexLocker lock(&m_mutex);
         loadLocked();
         m_map.insert(key, value);
         m_dirty = true;
-        if (!saveLocked(&error))
-            qWarning().noquote() << "Store write error:" << error;
+        saveLockedLoggingErrors();
     }
     // Also a retry: a save that failed above is attempted again once the writes settle.
     m_deferredSave.start();
@@ -53,18 +51,19 @@ void KeyValueStore::writeStored(const QString& key, const QJsonValue& value)
 void KeyValueStore::save()
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_loaded)
-        return;
-    QString error;
-    if (!saveLocked(&error))
-        qWarning().noquote() << "Store write error:" << error;
+    if (m_loaded)
+        saveLockedLoggingErrors();
 }
 
 void KeyValueStore::saveIfDirty()
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_dirty)
-        return;
+    if (m_dirty)
+        saveLockedLoggingErrors();
+}
+
+void KeyValueStore::saveLockedLoggingErrors()
+{
     QString error;
     if (!saveLocked(&error))
         qWarning().noquote() << "Store write error:" << error;

@@ -34,6 +34,7 @@ public:
 private:
     void loadLocked();
     bool saveLocked(QString* error);
+    void saveLockedLoggingErrors();
     bool ensureDirectoryLocked(QString* error) const;
     bool keepCorruptFileLocked(QString* error);
     void saveIfDirty();
