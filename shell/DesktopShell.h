@@ -78,8 +78,11 @@ public:
     virtual void removeTrayIcon(const QString& id) = 0;
 
     virtual QImage applicationIcon() const = 0;
-    // Title and body only: no icon, no actions, no permission request.
-    virtual void showNotification(const QString& title, const QString& body) = 0;
+    // Title and body only: no icon, no actions, no permission request. Returns at once; a failure
+    // reaches `onFailure` (when given) with the error, on the interface thread.
+    using NotificationFailureHandler = std::function<void(const QString& error)>;
+    virtual void showNotification(const QString& title, const QString& body,
+                                  NotificationFailureHandler onFailure = {}) = 0;
 
     // The per-user login item named after the product, starting the executable without arguments.
     virtual bool isLoginItemRegistered() const = 0;
