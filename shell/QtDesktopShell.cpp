@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/QtDesktopShell.h"
+
+#include "shell/AppearancePreference.h"
+#include "shell/ApplicationIcon.h"
+#include "shell/IdleTimeSource.h"
+#include "shell/Notifier.h"
+#include "shell/ScreenCoordinates.h"
+#include "shell/UrlPolicy.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <QSurfaceFormat>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+namespace {
+
+std::filesystem::path executablePath()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdU16String();
+}
+
+MonitorInfo monitorInfo(const QScreen& screen)
+{
+    const QRect geometry = ScreenCoordinates::physicalGeometry(screen);
+    return {screen.name(), geometry.topLeft(), geometry.size()};
+}
+
+Qt::WindowFlags windowFlags(const WindowOptions& options)
+{
+    // A tool window stays out of the taskbar.
+    Qt::WindowFlags flags = options.skipTaskbar ? Qt::Tool : Qt::Window;
+    if (!options.decorations)
+        flags |= Qt::FramelessWindowHint;
+    else if (!options.closable)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint;
+    if (options.alwaysOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+} // namespace
+
+QtDesktopShell::QtDesktopShell(WindowFactory factory, QObject* parent)
+    : DesktopShell(parent), m_factory(std::move(factory)), m_notifier(createDesktopNotifier()),
+      m_loginItem(executablePath())
+{
+}
+
+QtDesktopShell::~QtDesktopShell()
+{
+    for (const ManagedWindow& managed : std::as_const(m_windows)) {
+        managed.window->disconnect(this);
+        delete managed.window;
+    }
+}
+
+void QtDesktopShell::createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options)
+{
+    if (m_windows.contains(label)) {
+        qWarning("A window labelled %s already exists", qUtf8Printable(label));
+        return;
+    }
+    QWindow* window = m_factory(label, pageAddress);
+    if (!window) {
+        qWarning("The window %s could not be created", qUtf8Printable(label));
+        return;
+    }
+    applyOptions(window, options);
+    window->installEventFilter(this);
+    connect(window, &QWindow::activeChanged, this, [this, label, window] {
+        if (!window->isActive())
+            emit windowFocusLost(label);
+    });
+    connect(window, &QObject::destroyed, this, [this, label] {
+        forgetWindow(label);
+        emit windowDestroyed(label);
+    });
+    m_windows.insert(label, {window, options});
+    window->setVisible(options.visible);
+    // From the event loop, so a caller can still connect to the notice after asking for the window.
+    QMetaObject::invokeMethod(
+        this,
+        [this, label, created = QPointer<QWindow>(window)] {
+            if (created && m_windows.value(label).window == created)
+                emit windowCreated(label);
+        },
+        Qt::QueuedConnection);
+}
+
+void QtDesktopShell::applyOptions(QWindow* window, const WindowOptions& options) const
+{
+    window->setFlags(windowFlags(options));
+    window->setTitle(options.title);
+    if (options.transparent) {
+        QSurfaceFormat format = window->requestedFormat();
+        format.setAlphaBufferSize(8);
+        window->setFormat(format);
+    }
+
+    const QSize size(options.width, options.height);
+    window->resize(size);
+    // A full-screen window takes the size of its screen, which fixed bounds would forbid.
+    if (!options.resizable && !options.fullscreen) {
+        window->setMinimumSize(size);
+        window->setMaximumSize(size);
+    }
+
+    const bool positioned = options.x && options.y;
+    const QPoint physicalPosition = positioned ? QPoint(*options.x, *options.y) : QPoint();
+    QScreen* screen =
+        positioned ? ScreenCoordinates::screenAtPhysical(physicalPosition) : QGuiApplication::primaryScreen();
+    if (!screen) {
+        qWarning("There is no screen to place the window %s on", qUtf8Printable(options.title));
+        return;
+    }
+    window->setScreen(screen);
+    if (options.fullscreen) {
+        window->setGeometry(screen->geometry());
+        window->setWindowStates(Qt::WindowFullScreen);
+    } else if (options.center) {
+        const QRect available = screen->availableGeometry();
+        window->setPosition(available.x() + (available.width() - size.width()) / 2,
+                            available.y() + (available.height() - size.height()) / 2);
+    } else if (positioned) {
+        window->setFramePosition(ScreenCoordinates::toLogical(physicalPosition, *screen));
+    }
+}
+
+QWindow* QtDesktopShell::window(const QString& label) const
+{
+    QWindow* window = m_windows.value(label).window;
+    if (!window)
+        qWarning("There is no window labelled %s", qUtf8Printable(label));
+    return window;
+}
+
+bool QtDesktopShell::hasWindow(const QString& label) const
+{
+    return m_windows.contains(label);
+}
+
+void QtDesktopShell::showWindow(const QString& label)
+{
+    // setVisible rather than show(), which would undo a full-screen or minimised state.
+    if (QWindow* found = window(label))
+        found->setVisible(true);
+}
+
+void QtDesktopShell::hideWindow(const QString& label)
+{
+    if (QWindow* found = window(label))
+        found->setVisible(false);
+}
+
+void QtDesktopShell::focusWindow(const QString& label)
+{
+    if (QWindow* found = window(label)) {
+        found->raise();
+        found->requestActivate();
+    }
+}
+
+bool QtDesktopShell::isWindowVisible(const QString& label) const
+{
+    const QWindow* found = m_windows.value(label).window;
+    return found && found->isVisible();
+}
+
+void QtDesktopShell::moveWindow(const QString& label, QPoint physicalTopLeft)
+{
+    QWindow* found = window(label);
+    QScreen* screen = ScreenCoordinates::screenAtPhysical(physicalTopLeft);
+    if (found && screen)
+        found->setFramePosition(ScreenCoordinates::toLogical(physicalTopLeft, *screen));
+}
+
+void QtDesktopShell::closeWindow(const QString& label)
+{
+    requestClose(label, false);
+}
+
+void QtDesktopShell::setCloseHandler(const QString& label, CloseHandler handler)
+{
+    m_closeHandlers.insert(label, std::move(handler));
+}
+
+bool QtDesktopShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Close)
+        return false;
+    for (auto it = m_windows.cbegin(); it != m_windows.cend(); ++it) {
+        if (it->window == watched) {
+            const QString label = it.key();
+            event->ignore();
+            requestClose(label, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void QtDesktopShell::requestClose(const QString& label, bool fromWindowManager)
+{
+    const auto managed = m_windows.constFind(label);
+    if (managed == m_windows.cend()) {
+        qWarning("There is no window labelled %s to close", qUtf8Printable(label));
+        return;
+    }
+    if (fromWindowManager && !managed->options.closable)
+        return;
+    const QPointer<QWindow> closing = managed->window;
+    const CloseHandler handler = m_closeHandlers.value(label);
+    if ((handler && !handler()) || !closing)
+        return;
+    // Deleted here rather than closed by Qt, which would count it towards quitting after the last window.
+    closing->setVisible(false);
+    closing->deleteLater();
+}
+
+void QtDesktopShell::forgetWindow(const QString& label)
+{
+    m_windows.remove(label);
+    m_closeHandlers.remove(label);
+}
+
+QList<MonitorInfo> QtDesktopShell::monitors() const
+{
+    QList<MonitorInfo> monitors;
+    for (const QScreen* screen : QGuiApplication::screens())
+        monitors << monitorInfo(*screen);
+    return monitors;
+}
+
+std::optional<MonitorInfo> QtDesktopShell::currentMonitor(const QString& label) const
+{
+    const QWindow* found = window(label);
+    if (!found)
+        return std::nullopt;
+    // Where the window lies now; not every platform moves QWindow::screen() along when a window is moved.
+    const QScreen* screen = QGuiApplication::screenAt(found->geometry().center());
+    if (!screen)
+        screen = found->screen();
+    if (!screen)
+        return std::nullopt;
+    return monitorInfo(*screen);
+}
+
+bool QtDesktopShell::hasTrayIcon(const QString& id) const
+{
+    return m_trayIcons.contains(id);
+}
+
+void QtDesktopShell::createTrayIcon(const QString& id, const QString& tooltip, const QImage& image,
+                                    TrayClickHandler onClick)
+{
+    if (m_trayIcons.contains(id)) {
+        qWarning("A tray icon %s already exists", qUtf8Printable(id));
+        return;
+    }
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qInfo("There is no notification area yet; the tray icon shows once there is one");
+    auto* icon = new QSystemTrayIcon(QIcon(QPixmap::fromImage(image)), this);
+    icon->setToolTip(tooltip);
+    connect(icon, &QSystemTrayIcon::activated, this, [onClick](QSystemTrayIcon::ActivationReason reason) {
+        // A double click arrives as two single clicks and then the double one: only single clicks count.
+        if (reason != QSystemTrayIcon::Trigger || !onClick)
+            return;
+        const QPoint logical = QCursor::pos();
+        if (const QScreen* screen = ScreenCoordinates::screenAtLogical(logical))
+            onClick(ScreenCoordinates::toPhysical(logical, *screen));
+    });
+    m_trayIcons.insert(id, icon);
+    icon->show();
+}
+
+void QtDesktopShell::removeTrayIcon(const QString& id)
+{
+    if (QSystemTrayIcon* icon = m_trayIcons.take(id)) {
+        icon->hide();
+        icon->deleteLater();
+    }
+}
+
+QImage QtDesktopShell::applicationIcon() const
+{
+    return loadApplicationIcon();
+}
+
+void QtDesktopShell::showNotification(const QString& title, const QString& body,
+                                      NotificationFailureHandler onFailure)
+{
+    m_notifier->show(title, body, std::move(onFailure));
+}
+
+bool QtDesktopShell::isLoginItemRegistered() const
+{
+    return m_loginItem.isRegistered();
+}
+
+bool QtDesktopShell::registerLoginItem()
+{
+    return m_loginItem.add();
+}
+
+bool QtDesktopShell::unregisterLoginItem()
+{
+    return m_loginItem.remove();
+}
+
+bool QtDesktopShell::openUrl(const QUrl& url, QString* error)
+{
+    QString failure;
+    if (const auto refusal = urlRefusal(url))
+        failure = *refusal;
+    else if (!QDesktopServices::openUrl(url))
+        failure = QStringLiteral("No program opened \"%1\"").arg(url.toString());
+    if (failure.isEmpty())
+        return true;
+    qWarning("%s", qUtf8Printable(failure));
+    if (error)
+        *error = failure;
+    return false;
+}
+
+std::optional<quint32> QtDesktopShell::systemIdleTimeMs()
+{
+    if (!m_idleTimeSource)
+        m_idleTimeSource = createSystemIdleTimeSource();
+    if (!*m_idleTimeSource)
+        return std::nullopt;
+    return (*m_idleTimeSource)->idleMs();
+}
+
+bool QtDesktopShell::prefersDarkAppearance()
+{
+    if (const auto dark = desktopPrefersDark())
+        return *dark;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/DesktopShell.h"
+#include "shell/LoginItem.h"
+
+#include <QHash>
+
+#include <memory>
+
+class IdleTimeSource;
+class Notifier;
+class QSystemTrayIcon;
+class QWindow;
+
+// The desktop through Qt, with the platform's own services where Qt has none.
+// Notices come from the event loop, never from inside the call that caused them. A closed window is deleted, and
+// its label stays taken until windowDestroyed. A window that calls its own close() is treated like a close request
+// from the window manager, which a window that is not closable refuses: the program closes through closeWindow().
+class QtDesktopShell final : public DesktopShell
+{
+    Q_OBJECT
+
+public:
+    // Builds a window's content from its page address. The shell applies the options and owns the window.
+    using WindowFactory = std::function<QWindow*(const QString& label, const QString& pageAddress)>;
+
+    explicit QtDesktopShell(WindowFactory factory, QObject* parent = nullptr);
+    ~QtDesktopShell() override;
+
+    void createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options) override;
+    bool hasWindow(const QString& label) const override;
+    void showWindow(const QString& label) override;
+    void hideWindow(const QString& label) override;
+    void focusWindow(const QString& label) override;
+    bool isWindowVisible(const QString& label) const override;
+    void moveWindow(const QString& label, QPoint physicalTopLeft) override;
+    void closeWindow(const QString& label) override;
+    void setCloseHandler(const QString& label, CloseHandler handler) override;
+
+    QList<MonitorInfo> monitors() const override;
+    std::optional<MonitorInfo> currentMonitor(const QString& label) const override;
+
+    bool hasTrayIcon(const QString& id) const override;
+    void createTrayIcon(const QString& id, const QString& tooltip, const QImage& image,
+                        TrayClickHandler onClick) override;
+    void removeTrayIcon(const QString& id) override;
+
+    QImage applicationIcon() const override;
+    void showNotification(const QString& title, const QString& body,
+                          NotificationFailureHandler onFailure = {}) override;
+
+    bool isLoginItemRegistered() const override;
+    bool registerLoginItem() override;
+    bool unregisterLoginItem() override;
+
+    bool openUrl(const QUrl& url, QString* error) override;
+
+    std::optional<quint32> systemIdleTimeMs() override;
+    bool prefersDarkAppearance() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct ManagedWindow
+    {
+        QWindow* window;
+        WindowOptions options;
+    };
+
+    QWindow* window(const QString& label) const;
+    void applyOptions(QWindow* window, const WindowOptions& options) const;
+    // A close request, from the program or from the window manager; refused by the close handler, and by a
+    // window that is not closable when it comes from the window manager.
+    void requestClose(const QString& label, bool fromWindowManager);
+    void forgetWindow(const QString& label);
+
+    WindowFactory m_factory;
+    QHash<QString, ManagedWindow> m_windows;
+    QHash<QString, CloseHandler> m_closeHandlers;
+    QHash<QString, QSystemTrayIcon*> m_trayIcons;
+    std::unique_ptr<Notifier> m_notifier;
+    LoginItem m_loginItem;
+    // Chosen at the first question, since probing may ask D-Bus services.
+    std::optional<std::unique_ptr<IdleTimeSource>> m_idleTimeSource;
+};

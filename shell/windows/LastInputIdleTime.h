@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/IdleTimeSource.h"
+
+// Windows keeps the tick of the last input of the whole session.
+class LastInputIdleTime final : public IdleTimeSource
+{
+public:
+    std::uint32_t idleMs() override;
+};

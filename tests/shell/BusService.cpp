@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BusService.h"
+
+#include <QDBusConnection>
+
+BusService::BusService(const QString& name, const QString& path, std::unique_ptr<QObject> object)
+    : m_name(name), m_path(path), m_connectionName(QStringLiteral("fake ") + name), m_object(std::move(object))
+{
+    m_object->moveToThread(&m_thread);
+    m_thread.start();
+    QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
+    m_serving = connection.isConnected() &&
+                connection.registerObject(m_path, m_object.get(), QDBusConnection::ExportAllSlots) &&
+                connection.registerService(m_name);
+}
+
+BusService::~BusService()
+{
+    QDBusConnection connection(m_connectionName);
+    connection.unregisterService(m_name);
+    connection.unregisterObject(m_path);
+    QDBusConnection::disconnectFromBus(m_connectionName);
+    m_thread.quit();
+    m_thread.wait();
+}

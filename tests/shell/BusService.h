@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <memory>
+
+// Serves an object's slots under a bus name, from a connection and a thread of its own: a separate peer on the
+// session bus, so the code under test may block on a call to it.
+class BusService
+{
+public:
+    BusService(const QString& name, const QString& path, std::unique_ptr<QObject> object);
+    ~BusService();
+
+    bool isServing() const { return m_serving; }
+
+private:
+    QString m_name;
+    QString m_path;
+    QString m_connectionName;
+    std::unique_ptr<QObject> m_object;
+    QThread m_thread;
+    bool m_serving = false;
+};

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/DesktopShell.h"
+
+#include <QHash>
+#include <QStringList>
+
+// A desktop that records every request and lets the test play the desktop's part: the created, destroyed,
+// close-request and focus-lost notices, the monitors, the tray clicks, the idle time and the appearance.
+// Nothing is announced on its own: a test fires the notices it wants, when it wants them.
+class FakeDesktopShell final : public DesktopShell
+{
+    Q_OBJECT
+
+public:
+    struct CreatedWindow
+    {
+        QString label;
+        QString pageAddress;
+        WindowOptions options;
+
+        bool operator==(const CreatedWindow&) const = default;
+    };
+    struct Notification
+    {
+        QString title;
+        QString body;
+
+        bool operator==(const Notification&) const = default;
+    };
+    struct TrayIcon
+    {
+        QString tooltip;
+        QImage image;
+        TrayClickHandler onClick;
+    };
+
+    using DesktopShell::DesktopShell;
+
+    void createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options) override;
+    bool hasWindow(const QString& label) const override;
+    void showWindow(const QString& label) override;
+    void hideWindow(const QString& label) override;
+    void focusWindow(const QString& label) override;
+    bool isWindowVisible(const QString& label) const override;
+    void moveWindow(const QString& label, QPoint physicalTopLeft) override;
+    void closeWindow(const QString& label) override;
+    void setCloseHandler(const QString& label, CloseHandler handler) override;
+
+    QList<MonitorInfo> monitors() const override;
+    std::optional<MonitorInfo> currentMonitor(const QString& label) const override;
+
+    bool hasTrayIcon(const QString& id) const override;
+    void createTrayIcon(const QString& id, const QString& tooltip, const QImage& image,
+                        TrayClickHandler onClick) override;
+    void removeTrayIcon(const QString& id) override;
+
+    QImage applicationIcon() const override;
+    void showNotification(const QString& title, const QString& body,
+                          NotificationFailureHandler onFailure = {}) override;
+
+    bool isLoginItemRegistered() const override;
+    bool registerLoginItem() override;
+    bool unregisterLoginItem() override;
+
+    bool openUrl(const QUrl& url, QString* error) override;
+
+    std::optional<quint32> systemIdleTimeMs() override;
+    bool prefersDarkAppearance() override;
+
+    // What was asked. Window requests read "create main", "show main", "hide tray", "focus main",
+    // "move tray 10,20" and "close break_window_0", in the order they came.
+    const QStringList& windowRequests() const { return m_windowRequests; }
+    // The windows made; a label that was still taken makes none.
+    const QList<CreatedWindow>& createdWindows() const { return m_createdWindows; }
+    // Windows whose close was allowed; each stays until the test fires its destroyed notice.
+    const QStringList& closingWindows() const { return m_closingWindows; }
+    const QList<Notification>& notifications() const { return m_notifications; }
+    const QList<QUrl>& openedUrls() const { return m_openedUrls; }
+    const QHash<QString, TrayIcon>& trayIcons() const { return m_trayIcons; }
+    const QStringList& removedTrayIcons() const { return m_removedTrayIcons; }
+    // "register" and "unregister" calls, in order.
+    const QStringList& loginItemRequests() const { return m_loginItemRequests; }
+    bool loginItemRegistered() const { return m_loginItemRegistered; }
+
+    // The desktop's part.
+    void fireCreated(const QString& label);
+    void fireDestroyed(const QString& label);
+    // The user or the window manager asks to close: refused by a window that is not closable, else asks the
+    // window's close handler. Answers whether the window closes.
+    bool fireCloseRequest(const QString& label);
+    void fireFocusLost(const QString& label);
+    void clickTrayIcon(const QString& id, QPoint physicalPosition);
+    // Fails every notification from now on with `error`; an empty text lets them through again.
+    void setNotificationError(const QString& error) { m_notificationError = error; }
+
+    void setMonitors(const QList<MonitorInfo>& monitors) { m_monitors = monitors; }
+    void setWindowMonitor(const QString& label, const MonitorInfo& monitor) { m_windowMonitors.insert(label, monitor); }
+    void setLoginItemRegistered(bool registered) { m_loginItemRegistered = registered; }
+    // Makes "register" and "unregister" fail and change nothing.
+    void setLoginItemFailing(bool failing) { m_loginItemFailing = failing; }
+    // Nothing stands for a desktop that cannot tell.
+    void setIdleTimeMs(std::optional<quint32> idleMs) { m_idleTimeMs = idleMs; }
+    void setPrefersDark(bool dark) { m_prefersDark = dark; }
+    void setApplicationIcon(const QImage& icon) { m_applicationIcon = icon; }
+
+private:
+    struct Window
+    {
+        WindowOptions options;
+        bool visible;
+    };
+
+    bool closeIfAllowed(const QString& label);
+
+    QHash<QString, Window> m_windows;
+    QHash<QString, CloseHandler> m_closeHandlers;
+    QStringList m_windowRequests;
+    QList<CreatedWindow> m_createdWindows;
+    QStringList m_closingWindows;
+    QList<Notification> m_notifications;
+    QString m_notificationError;
+    QList<QUrl> m_openedUrls;
+    QHash<QString, TrayIcon> m_trayIcons;
+    QStringList m_removedTrayIcons;
+    QStringList m_loginItemRequests;
+    bool m_loginItemRegistered = false;
+    bool m_loginItemFailing = false;
+    QList<MonitorInfo> m_monitors;
+    QHash<QString, MonitorInfo> m_windowMonitors;
+    std::optional<quint32> m_idleTimeMs = 0;
+    bool m_prefersDark = false;
+    QImage m_applicationIcon;
+};
