@@ -53,4 +53,5 @@ struct AppSettings
     bool operator==(const AppSettings&) const = default;
 };
 
+Q_DECLARE_METATYPE(WorkingHours)
 Q_DECLARE_METATYPE(AppSettings)

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shell/DesktopShell.h"
+
+#include <QList>
+#include <QPoint>
+
+#include <optional>
+
+// Where the break windows of one break go: one entry per window, with the monitor's top-left
+// corner, or nothing for the shell's default place on the primary monitor.
+QList<std::optional<QPoint>> breakWindowTargets(const QString& displayTarget,
+                                                const std::optional<QString>& selectedMonitorName,
+                                                const QList<MonitorInfo>& monitors);

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scheduler/IdleMonitor.h"
+
+#include "model/Clock.h"
+#include "model/SettingsStore.h"
+#include "scheduler/StatusStore.h"
+#include "shell/DesktopShell.h"
+
+#include <QEvent>
+
+IdleMonitor::IdleMonitor(const Clock& clock, const SettingsStore& settings, StatusStore& status, DesktopShell& shell,
+                         QObject* parent)
+    : QObject(parent), m_clock(clock), m_settings(settings), m_status(status), m_shell(shell),
+      m_lastActivityFallback(clock.nowMs())
+{
+    m_checkInterval.setInterval(checkIntervalMs);
+    connect(&m_checkInterval, &QTimer::timeout, this, &IdleMonitor::checkIdleStatus);
+}
+
+void IdleMonitor::setActivitySource(QObject* window)
+{
+    if (m_activitySource)
+        m_activitySource->removeEventFilter(this);
+    m_activitySource = window;
+}
+
+void IdleMonitor::init()
+{
+    if (m_activitySource)
+        m_activitySource->installEventFilter(this);
+    m_checkInterval.start();
+}
+
+void IdleMonitor::stop()
+{
+    m_checkInterval.stop();
+}
+
+void IdleMonitor::checkIdleStatus()
+{
+    const AppSettings& settings = m_settings.settings();
+    if (!settings.idleEnabled) {
+        m_status.setIdle(false);
+        return;
+    }
+    const qint64 thresholdMs = qint64(settings.idleThresholdMinutes) * 60'000;
+    if (const auto idleMs = m_shell.systemIdleTimeMs()) {
+        m_usingFallback = false;
+        m_status.setIdle(*idleMs >= thresholdMs);
+        return;
+    }
+    m_usingFallback = true;
+    m_status.setIdle(m_clock.nowMs() - m_lastActivityFallback >= thresholdMs);
+}
+
+void IdleMonitor::noteActivity()
+{
+    m_lastActivityFallback = m_clock.nowMs();
+    if (m_usingFallback && m_status.isIdle())
+        m_status.setIdle(false);
+}
+
+bool IdleMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        noteActivity();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

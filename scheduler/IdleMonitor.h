@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class Clock;
+class DesktopShell;
+class SettingsStore;
+class StatusStore;
+
+// Tells the scheduler whether the user is away: every five seconds it compares the desktop's idle
+// time with the threshold. Where the desktop cannot tell, the main window's own input decides.
+class IdleMonitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int checkIntervalMs = 5000;
+
+    IdleMonitor(const Clock& clock, const SettingsStore& settings, StatusStore& status, DesktopShell& shell,
+                QObject* parent = nullptr);
+
+    // The window whose input counts when the desktop cannot tell the idle time.
+    void setActivitySource(QObject* window);
+    void init();
+    void stop();
+    void checkIdleStatus();
+    // Input seen inside the main window.
+    void noteActivity();
+
+    bool usingFallback() const { return m_usingFallback; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const Clock& m_clock;
+    const SettingsStore& m_settings;
+    StatusStore& m_status;
+    DesktopShell& m_shell;
+    QPointer<QObject> m_activitySource;
+    QTimer m_checkInterval;
+    qint64 m_lastActivityFallback;
+    bool m_usingFallback = false;
+};

@@ -1,0 +1,458 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scheduler/Scheduler.h"
+
+#include "model/BreakStore.h"
+#include "model/Clock.h"
+#include "model/SettingsStore.h"
+#include "model/StoredRecordReader.h"
+#include "scheduler/BreakPageAddress.h"
+#include "scheduler/BreakWindowTargets.h"
+#include "scheduler/HoursWindow.h"
+#include "scheduler/IdleMonitor.h"
+#include "scheduler/SoundCue.h"
+#include "scheduler/StatusStore.h"
+#include "scheduler/ZoneOffsets.h"
+#include "shell/DesktopShell.h"
+#include "store/KeyValueStore.h"
+
+#include <QDebug>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// The windows of one break, from the request until the first of them goes away.
+struct Scheduler::Opening
+{
+    BreakDefinition breakDefinition;
+    QStringList labels;
+    qint64 requestedAt = 0;
+    bool anyCreated = false;
+    bool ended = false;
+};
+
+namespace {
+
+constexpr qint64 msPerMinute = 60'000;
+
+const BreakDefinition* findBreak(const BreakList& breaks, const QString& id)
+{
+    const auto it = std::find_if(breaks.begin(), breaks.end(), [&](const BreakDefinition& b) { return b.id == id; });
+    return it == breaks.end() ? nullptr : &*it;
+}
+
+BreakDefinition quickBreakRecord(qint64 now, const QJsonObject& request)
+{
+    BreakDefinition record;
+    record.id = QStringLiteral("quick-break-") + QString::number(now);
+    record.name = QStringLiteral("Quick Break");
+    record.intervalMinutes = 0;
+    record.activeDays = {0, 1, 2, 3, 4, 5, 6};
+    record.startTime = QStringLiteral("00:00");
+    record.endTime = QStringLiteral("23:59");
+    // The form has checked the request; anything unusable keeps the default.
+    StoredRecordReader reader(request);
+    reader.read(QStringLiteral("name"), record.name);
+    reader.read(QStringLiteral("description"), record.description);
+    reader.read(QStringLiteral("icon"), record.icon);
+    reader.read(QStringLiteral("durationSeconds"), record.durationSeconds, 1);
+    int skipAfterSeconds = 60;
+    reader.read(QStringLiteral("skipAfterSeconds"), skipAfterSeconds, 0);
+    record.skipAfterSeconds = skipAfterSeconds;
+    return record;
+}
+
+} // namespace
+
+Scheduler::Scheduler(const Services& services, QObject* parent) : QObject(parent), m_services(services)
+{
+    m_timer.setInterval(tickIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &Scheduler::tick);
+    connect(&m_services.shell, &DesktopShell::windowCreated, this, &Scheduler::onWindowCreated);
+    connect(&m_services.shell, &DesktopShell::windowDestroyed, this, &Scheduler::onWindowDestroyed);
+}
+
+Scheduler::~Scheduler() = default;
+
+void Scheduler::init()
+{
+    if (m_initialized)
+        return;
+    const qint64 now = m_services.clock.nowMs();
+    const QJsonValue stored = m_services.store.readStored(QLatin1String(ScheduleState::storeKey));
+    if (stored.isObject())
+        m_state = ScheduleState::fromJson(stored);
+
+    if (m_state.activeBreakSession) {
+        if (now >= m_state.activeBreakSession->endsAt) {
+            qInfo() << "[Scheduler] Active break naturally completed during downtime.";
+            m_state.activeBreakSession.reset();
+            saveState();
+        } else {
+            qWarning() << "[Scheduler] Interrupted active break detected on startup!";
+        }
+    }
+
+    if (!m_observing) {
+        m_observing = true;
+        connect(&m_services.breaks, &BreakStore::breaksChanged, this,
+                [this](const BreakList& breaks, const BreakList& previous) { recalculate(breaks, &previous); });
+        connect(&m_services.settings, &SettingsStore::settingsUpdated, this, [this](const QStringList& fields) {
+            if (fields.contains(QLatin1String("workingHours")))
+                recalculate(m_services.breaks.breaks());
+        });
+    }
+
+    recalculate(m_services.breaks.breaks());
+    m_services.idle.init();
+    m_timer.start();
+    m_initialized = true;
+}
+
+void Scheduler::stop()
+{
+    m_timer.stop();
+    m_services.idle.stop();
+    m_initialized = false;
+}
+
+void Scheduler::tick()
+{
+    StatusStore& status = m_services.status;
+    const qint64 now = m_services.clock.nowMs();
+    if (status.activeBreak() || m_windowSpawnLock) {
+        if (openingTimedOut(now)) {
+            qWarning() << "[Scheduler] Break windows did not open; trying again.";
+            finishOpening(QString());
+        }
+        return;
+    }
+
+    if (m_state.activeBreakSession && respawnRunningBreak(now))
+        return;
+
+    const BreakList& breaks = m_services.breaks.breaks();
+    if (status.isPaused()) {
+        const auto expiration = status.pauseExpiration();
+        if (expiration && now >= *expiration) {
+            status.resumeScheduler();
+        } else {
+            shiftAllTriggerTimes(tickIntervalMs);
+            saveState();
+            updateGlobalNextBreak(breaks);
+            return;
+        }
+    }
+
+    if (!status.nextBreak() || !status.nextBreakAt()) {
+        updateGlobalNextBreak(breaks);
+        return;
+    }
+    const BreakDefinition& next = *status.nextBreak();
+    const qint64 nextAt = *status.nextBreakAt();
+    const double remaining = double(nextAt - now) / 1000.0;
+
+    if (std::floor(remaining) == noticeSeconds)
+        sendTwoMinuteNotice(next, nextAt);
+
+    if (remaining > 0) {
+        status.setRemainingSeconds(remaining);
+        return;
+    }
+
+    if (status.isIdle()) {
+        const QString& behavior = m_services.settings.settings().idleBehavior;
+        if (behavior == QLatin1String("pause")) {
+            qInfo() << "[Scheduler] User is idle. Pausing Restova until return.";
+            shiftAllTriggerTimes(tickIntervalMs);
+            saveState();
+            updateGlobalNextBreak(breaks);
+            return;
+        }
+        if (behavior == QLatin1String("postpone")) {
+            qInfo().noquote() << "[Scheduler] User is idle. Postponing break:" << next.name;
+            m_state.nextTriggerTimes.insert(next.id, now + idlePostponeMs);
+            saveState();
+            updateGlobalNextBreak(breaks);
+            return;
+        }
+    }
+
+    startBreak(next, now);
+}
+
+bool Scheduler::respawnRunningBreak(qint64 now)
+{
+    const BreakSession session = *m_state.activeBreakSession;
+    if (now < session.endsAt) {
+        // The windows of the previous opening must be gone before their labels are used again.
+        if (breakWindowsStillOpen())
+            return true;
+        qWarning() << "[Scheduler] Found activeBreakSession without a window. Respawning instantly!";
+        if (const BreakDefinition* found = findBreak(m_services.breaks.breaks(), session.breakId)) {
+            m_windowSpawnLock = true;
+            m_services.status.setActiveBreak(*found);
+            spawnBreakWindow(*found, session.startedAt, session.endsAt);
+            return true;
+        }
+    }
+    m_state.activeBreakSession.reset();
+    saveState();
+    return false;
+}
+
+void Scheduler::startBreak(BreakDefinition breakDefinition, qint64 now)
+{
+    StatusStore& status = m_services.status;
+    status.setRemainingSeconds(0.0);
+    qInfo().noquote() << "[Scheduler] Triggering break:" << breakDefinition.name;
+    m_windowSpawnLock = true;
+    status.setActiveBreak(breakDefinition);
+
+    const int skipLockSeconds =
+        breakDefinition.skipAfterSeconds.value_or(m_services.settings.settings().defaultSkipLockDuration);
+    const qint64 startedAt = m_services.clock.nowMs();
+    const qint64 endsAt = startedAt + qint64(breakDefinition.durationSeconds) * 1000;
+    m_state.activeBreakSession = BreakSession{breakDefinition.id, startedAt, endsAt, startedAt + qint64(skipLockSeconds) * 1000};
+    playCueFor(breakDefinition);
+    m_state.nextTriggerTimes.insert(breakDefinition.id, now + qint64(breakDefinition.intervalMinutes) * msPerMinute);
+    saveState();
+    spawnBreakWindow(breakDefinition, startedAt, endsAt);
+}
+
+void Scheduler::triggerQuickBreak(const QJsonObject& request)
+{
+    StatusStore& status = m_services.status;
+    if (status.activeBreak() || m_windowSpawnLock) {
+        // The running break goes on; a second one on top of it would only confuse its windows.
+        qInfo() << "[Scheduler] A break is already running; Quick Break not started.";
+        return;
+    }
+    const qint64 now = m_services.clock.nowMs();
+    const BreakDefinition record = quickBreakRecord(now, request);
+    qInfo().noquote() << "[Scheduler] Triggering Quick Break:" << record.name;
+    m_windowSpawnLock = true;
+    status.setActiveBreak(record);
+
+    const qint64 end = now + qint64(record.durationSeconds) * 1000;
+    const qint64 skipAllowedAt = now + qint64(*record.skipAfterSeconds) * 1000;
+    for (const BreakDefinition& scheduled : m_services.breaks.breaks()) {
+        if (!scheduled.enabled)
+            continue;
+        const auto time = m_state.nextTriggerTimes.constFind(scheduled.id);
+        if (time == m_state.nextTriggerTimes.constEnd() || *time == 0 || *time > end)
+            continue;
+        qInfo().noquote() << QStringLiteral("[Scheduler] Skipping scheduled break '%1' because it overlaps with Quick Break.")
+                                 .arg(scheduled.name);
+        m_state.nextTriggerTimes.insert(scheduled.id, end + qint64(scheduled.intervalMinutes) * msPerMinute);
+    }
+
+    m_state.activeBreakSession = BreakSession{record.id, now, end, skipAllowedAt};
+    playCueFor(record);
+    saveState();
+    spawnBreakWindow(record, now, end);
+}
+
+void Scheduler::shutdown()
+{
+    qInfo() << "[Scheduler] Intentional shutdown requested. Clearing active break state.";
+    m_state.activeBreakSession.reset();
+    saveState();
+    stop();
+}
+
+void Scheduler::saveState()
+{
+    m_services.store.writeStored(QLatin1String(ScheduleState::storeKey), m_state.toJson());
+}
+
+void Scheduler::recalculate(const BreakList& breaks, const BreakList* previousBreaks)
+{
+    const qint64 now = m_services.clock.nowMs();
+    bool changed = false;
+    for (const BreakDefinition& current : breaks) {
+        if (!current.enabled)
+            continue;
+        const qint64 restarted = now + qint64(current.intervalMinutes) * msPerMinute;
+        const BreakDefinition* previous = previousBreaks ? findBreak(*previousBreaks, current.id) : nullptr;
+        if (previous && previous->intervalMinutes != current.intervalMinutes) {
+            m_state.nextTriggerTimes.insert(current.id, restarted);
+            changed = true;
+        } else if (m_state.nextTriggerTimes.value(current.id, 0) == 0) {
+            m_state.nextTriggerTimes.insert(current.id, restarted);
+            changed = true;
+        }
+    }
+    if (changed)
+        saveState();
+    updateGlobalNextBreak(breaks);
+}
+
+bool Scheduler::isWithinWorkingHours(qint64 time, const BreakDefinition& breakDefinition)
+{
+    return HoursWindow(m_services.settings.settings().workingHours, breakDefinition).contains(time, zoneOffsets());
+}
+
+void Scheduler::updateGlobalNextBreak(const BreakList& breaks)
+{
+    const qint64 now = m_services.clock.nowMs();
+    const WorkingHours& hours = m_services.settings.settings().workingHours;
+    const ZoneOffsets& zone = zoneOffsets();
+    const BreakDefinition* choice = nullptr;
+    qint64 earliest = std::numeric_limits<qint64>::max();
+    bool changed = false;
+
+    for (const BreakDefinition& schedule : breaks) {
+        if (!schedule.enabled)
+            continue;
+        const qint64 interval = qint64(schedule.intervalMinutes) * msPerMinute;
+        const qint64 stored = m_state.nextTriggerTimes.value(schedule.id, 0);
+        qint64 time = stored;
+        if (time <= now)
+            time = now - time < overdueGraceMs ? now + reArmDelayMs : now + interval;
+
+        const HoursWindow window(hours, schedule);
+        int steps = 0;
+        while (!window.contains(time, zone) && steps < searchLimitSteps) {
+            time += interval;
+            ++steps;
+        }
+        if (steps == searchLimitSteps)
+            continue;
+
+        if (time != stored) {
+            m_state.nextTriggerTimes.insert(schedule.id, time);
+            changed = true;
+        }
+        if (time < earliest) {
+            choice = &schedule;
+            earliest = time;
+        }
+    }
+    if (changed)
+        saveState();
+
+    StatusStore& status = m_services.status;
+    if (!choice) {
+        status.setNextBreak(std::nullopt, std::nullopt);
+        status.setRemainingSeconds(std::nullopt);
+        return;
+    }
+    status.setNextBreak(*choice, earliest);
+    status.setRemainingSeconds(std::max(0.0, double(earliest - now) / 1000.0));
+}
+
+void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 startedAt, qint64 endsAt)
+{
+    const AppSettings& settings = m_services.settings.settings();
+    const QString address = breakPageAddress(breakDefinition, startedAt, endsAt);
+    const auto targets =
+        breakWindowTargets(settings.displayTarget, settings.selectedMonitorName, m_services.shell.monitors());
+
+    m_opening = std::make_unique<Opening>();
+    m_opening->breakDefinition = breakDefinition;
+    m_opening->requestedAt = m_services.clock.nowMs();
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        m_opening->labels.append(QStringLiteral("break_window_") + QString::number(i));
+
+    // Labels are listed before any window is asked for: a shell may report creation at once.
+    const QStringList labels = m_opening->labels;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        WindowOptions options;
+        options.title = QStringLiteral("Break Time");
+        options.fullscreen = true;
+        options.alwaysOnTop = true;
+        options.closable = false;
+        if (targets.at(i)) {
+            options.x = targets.at(i)->x();
+            options.y = targets.at(i)->y();
+        }
+        m_services.shell.createWindow(labels.at(i), address, options);
+    }
+    m_windowSpawnLock = false;
+}
+
+void Scheduler::onWindowCreated(const QString& label)
+{
+    if (m_opening && m_opening->labels.contains(label))
+        m_opening->anyCreated = true;
+}
+
+void Scheduler::onWindowDestroyed(const QString& label)
+{
+    if (!m_opening || m_opening->ended || !m_opening->labels.contains(label))
+        return;
+    const BreakDefinition ended = m_opening->breakDefinition;
+    if (m_state.activeBreakSession) {
+        const qint64 now = m_services.clock.nowMs();
+        const BreakSession& session = *m_state.activeBreakSession;
+        if (now < session.skipAllowedAt && now < session.endsAt) {
+            qWarning() << "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.";
+        } else {
+            m_state.activeBreakSession.reset();
+            playCueFor(ended);
+            saveState();
+        }
+    }
+    finishOpening(label);
+    updateGlobalNextBreak(m_services.breaks.breaks());
+}
+
+void Scheduler::finishOpening(const QString& goneLabel)
+{
+    m_opening->ended = true;
+    for (const QString& label : std::as_const(m_opening->labels)) {
+        if (label != goneLabel)
+            m_services.shell.closeWindow(label);
+    }
+    m_services.status.setActiveBreak(std::nullopt);
+}
+
+bool Scheduler::breakWindowsStillOpen() const
+{
+    if (!m_opening)
+        return false;
+    return std::any_of(m_opening->labels.begin(), m_opening->labels.end(),
+                       [this](const QString& label) { return m_services.shell.hasWindow(label); });
+}
+
+bool Scheduler::openingTimedOut(qint64 now) const
+{
+    return m_opening && !m_opening->ended && !m_opening->anyCreated &&
+           now - m_opening->requestedAt >= windowOpenTimeoutMs;
+}
+
+void Scheduler::sendTwoMinuteNotice(const BreakDefinition& next, qint64 at)
+{
+    const std::pair<QString, qint64> key{next.id, at};
+    if (m_noticeSentFor == key)
+        return;
+    m_noticeSentFor = key;
+    m_services.shell.showNotification(QStringLiteral("Restova"), next.name + QStringLiteral(" in 2 minutes."),
+                                      [](const QString& error) {
+                                          qWarning().noquote() << "[Scheduler] Notification failed" << error;
+                                      });
+}
+
+void Scheduler::shiftAllTriggerTimes(qint64 byMs)
+{
+    for (auto it = m_state.nextTriggerTimes.begin(); it != m_state.nextTriggerTimes.end(); ++it)
+        it.value() += byMs;
+}
+
+void Scheduler::playCueFor(const BreakDefinition& breakDefinition)
+{
+    // A break's own "Play Sound" switch silences its cues; the global switch still rules them all.
+    if (breakDefinition.soundEnabled)
+        m_services.sound.playSound();
+}
+
+const ZoneOffsets& Scheduler::zoneOffsets()
+{
+    const std::optional<QString>& configured = m_services.settings.settings().workingHours.timezone;
+    const QByteArray zoneId = configured && !configured->isEmpty() ? configured->toUtf8() : QTimeZone::systemTimeZoneId();
+    if (!m_zoneOffsets || m_zoneOffsets->zoneId() != zoneId)
+        m_zoneOffsets = std::make_unique<ZoneOffsets>(zoneId);
+    return *m_zoneOffsets;
+}

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/BreakDefinition.h"
+#include "scheduler/ScheduleState.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class BreakStore;
+class Clock;
+class DesktopShell;
+class IdleMonitor;
+class KeyValueStore;
+class SettingsStore;
+class SoundCue;
+class StatusStore;
+class ZoneOffsets;
+
+// Counts down to the next break inside the working hours, starts breaks and quick breaks, opens
+// their windows and keeps a running break across restarts. One per process; tick() is public so
+// tests can drive it with a fake clock.
+class Scheduler : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int tickIntervalMs = 1000;
+    static constexpr qint64 overdueGraceMs = 900'000;
+    static constexpr qint64 reArmDelayMs = 60'000;
+    static constexpr int searchLimitSteps = 10'000;
+    static constexpr qint64 idlePostponeMs = 60'000;
+    static constexpr int noticeSeconds = 120;
+    // A break whose windows have not appeared by then is given up and opened again.
+    static constexpr qint64 windowOpenTimeoutMs = 5000;
+
+    struct Services
+    {
+        const Clock& clock;
+        KeyValueStore& store;
+        SettingsStore& settings;
+        BreakStore& breaks;
+        StatusStore& status;
+        DesktopShell& shell;
+        SoundCue& sound;
+        IdleMonitor& idle;
+    };
+
+    explicit Scheduler(const Services& services, QObject* parent = nullptr);
+    ~Scheduler() override;
+
+    void init();
+    void stop();
+    void tick();
+    // Carries any of name, description, icon, durationSeconds, skipAfterSeconds.
+    Q_INVOKABLE void triggerQuickBreak(const QJsonObject& request);
+    Q_INVOKABLE void shutdown();
+
+    void saveState();
+    void recalculate(const BreakList& breaks, const BreakList* previousBreaks = nullptr);
+    bool isWithinWorkingHours(qint64 time, const BreakDefinition& breakDefinition);
+    void updateGlobalNextBreak(const BreakList& breaks);
+    void spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 startedAt, qint64 endsAt);
+
+    const ScheduleState& state() const { return m_state; }
+    bool isInitialized() const { return m_initialized; }
+    bool isWindowSpawnLocked() const { return m_windowSpawnLock; }
+
+private:
+    struct Opening;
+
+    bool respawnRunningBreak(qint64 now);
+    // Takes a copy: the status it came from changes on the way.
+    void startBreak(BreakDefinition breakDefinition, qint64 now);
+    void sendTwoMinuteNotice(const BreakDefinition& next, qint64 at);
+    void shiftAllTriggerTimes(qint64 byMs);
+    void playCueFor(const BreakDefinition& breakDefinition);
+    bool breakWindowsStillOpen() const;
+    bool openingTimedOut(qint64 now) const;
+    void onWindowCreated(const QString& label);
+    void onWindowDestroyed(const QString& label);
+    // Closes the opening's windows but `goneLabel` and lets the scheduler tick again.
+    void finishOpening(const QString& goneLabel);
+    const ZoneOffsets& zoneOffsets();
+
+    Services m_services;
+    ScheduleState m_state;
+    QTimer m_timer;
+    bool m_initialized = false;
+    bool m_observing = false;
+    bool m_windowSpawnLock = false;
+    // The latest opening, kept after it ended so its stragglers are recognised.
+    std::unique_ptr<Opening> m_opening;
+    std::optional<std::pair<QString, qint64>> m_noticeSentFor;
+    std::unique_ptr<ZoneOffsets> m_zoneOffsets;
+};

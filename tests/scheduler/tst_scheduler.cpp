@@ -1,0 +1,662 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeClock.h"
+#include "FakeDesktopShell.h"
+#include "TempStoreFile.h"
+#include "model/BreakStore.h"
+#include "model/SettingsStore.h"
+#include "scheduler/IdleMonitor.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/SoundCue.h"
+#include "scheduler/StatusStore.h"
+#include "store/KeyValueStore.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+constexpr qint64 minute = 60'000;
+
+qint64 utc(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs).toMSecsSinceEpoch();
+}
+
+class CountingCue final : public SoundCue
+{
+public:
+    void playSound() override { ++plays; }
+    int plays = 0;
+};
+
+BreakDefinition makeBreak(const char* id, int intervalMinutes, int durationSeconds = 120)
+{
+    BreakDefinition b;
+    b.id = QString::fromLatin1(id);
+    b.name = QString::fromLatin1(id).toUpper();
+    b.intervalMinutes = intervalMinutes;
+    b.durationSeconds = durationSeconds;
+    b.activeDays = {0, 1, 2, 3, 4, 5, 6};
+    b.startTime = QStringLiteral("00:00");
+    b.endTime = QStringLiteral("23:59");
+    return b;
+}
+
+// One program's worth of scheduling parts on a fake clock and desktop, sharing a store file so a
+// second Harness on the same file is a restart.
+struct Harness
+{
+    explicit Harness(const TempStoreFile& file, qint64 startMs = utc("2026-03-02T10:00:00Z"))
+        : clock(startMs), store(file.path(), clock), settings(store, [] { return false; }), breaks(store),
+          status(clock), idle(clock, settings, status, shell),
+          scheduler({clock, store, settings, breaks, status, shell, cue, idle})
+    {
+        settings.loadSettings();
+        breaks.loadBreaks();
+    }
+
+    // Working hours every day, all day, in UTC, so the tests do not depend on the machine's zone.
+    void allDayUtc()
+    {
+        setHours({0, 1, 2, 3, 4, 5, 6}, "00:00", "23:59");
+    }
+    void setHours(const QList<int>& days, const char* start, const char* end, const char* zone = "UTC")
+    {
+        QJsonArray dayArray;
+        for (int d : days)
+            dayArray.append(d);
+        settings.updateSettings({{"workingHours", QJsonObject{{"activeDays", dayArray},
+                                                              {"startTime", start},
+                                                              {"endTime", end},
+                                                              {"timezone", zone}}}});
+    }
+    void setBreaks(const BreakList& list)
+    {
+        for (const BreakDefinition& b : breaks.breaks())
+            breaks.deleteBreak(b.id);
+        for (const BreakDefinition& b : list)
+            breaks.addBreak(b);
+    }
+    void tickFor(int seconds)
+    {
+        for (int i = 0; i < seconds; ++i) {
+            clock.advanceMs(1000);
+            scheduler.tick();
+        }
+    }
+    // Ticks until a break runs; answers how many seconds that took, or -1 when none started.
+    int tickUntilBreak(int maxSeconds)
+    {
+        for (int second = 1; second <= maxSeconds; ++second) {
+            tickFor(1);
+            if (status.activeBreak())
+                return second;
+        }
+        return -1;
+    }
+    qint64 timeOf(const char* id) const { return scheduler.state().nextTriggerTimes.value(QString::fromLatin1(id)); }
+    QJsonObject storedState() { return store.readStored("restova_schedule_state_v1").toObject(); }
+    QString nextId() const { return status.nextBreak() ? status.nextBreak()->id : QString(); }
+
+    FakeClock clock;
+    KeyValueStore store;
+    SettingsStore settings;
+    BreakStore breaks;
+    StatusStore status;
+    FakeDesktopShell shell;
+    CountingCue cue;
+    IdleMonitor idle;
+    Scheduler scheduler;
+};
+
+} // namespace
+
+class TestScheduler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartPlacesEveryScheduleAndChoosesEarliest();
+    void placement_data();
+    void placement();
+    void recalculateKeepsTimesUnlessIntervalChanges();
+    void countdownSendsOneTwoMinuteNotice();
+    void dueBreakStartsSessionAndOpensWindow();
+    void skipLockComesFromBreakOrSetting_data();
+    void skipLockComesFromBreakOrSetting();
+    void allMonitorsAndFirstWindowEndsTheBreak();
+    void earlyCloseReopensWithSameTimes();
+    void restartDuringBreak_data();
+    void restartDuringBreak();
+    void windowsThatNeverOpenAreRetried();
+    void pauseFreezesEveryCountdown();
+    void idleBehaviour_data();
+    void idleBehaviour();
+    void quickBreakPushesOverlappingBreaks();
+    void quickBreakIsNotRestoredAndNotStackedOnARunningBreak();
+    void breakWithoutSoundPlaysNoCue();
+    void shutdownClearsTheRunningBreak();
+};
+
+void TestScheduler::firstStartPlacesEveryScheduleAndChoosesEarliest()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    const qint64 now = h.clock.nowMs();
+    h.scheduler.init();
+
+    QVERIFY(h.scheduler.isInitialized());
+    QCOMPARE(h.timeOf("water-break"), now + 45 * minute);
+    QCOMPARE(h.timeOf("eye-rest"), now + 30 * minute);
+    QCOMPARE(h.timeOf("walking-break"), now + 120 * minute);
+    QCOMPARE(h.timeOf("stretch-break"), now + 90 * minute);
+    QCOMPARE(h.nextId(), QStringLiteral("eye-rest"));
+    QCOMPARE(h.status.nextBreakAt(), std::optional<qint64>(now + 30 * minute));
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(1800.0));
+    QCOMPARE(h.storedState().value("nextTriggerTimes").toObject().size(), 4);
+    QVERIFY(h.storedState().value("activeBreakSession").isNull());
+}
+
+void TestScheduler::placement_data()
+{
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<qint64>("storedOffsetMs"); // stored time relative to now
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("expected"); // a UTC moment, "+Nms" relative to now, or "left out"
+
+    // Working hours: Monday to Friday, 09:00 to 18:00 UTC. 2026-03-06 is a Friday.
+    QTest::newRow("future time inside the hours stays") << "2026-03-04T10:00:00Z" << 5 * minute << 45 << "+300000ms";
+    QTest::newRow("overdue by 899.999 s: re-armed a minute on")
+        << "2026-03-04T10:00:00Z" << -899'999LL << 45 << "+60000ms";
+    QTest::newRow("overdue by exactly 900 s: a full interval on")
+        << "2026-03-04T10:00:00Z" << -900'000LL << 45 << "+2700000ms";
+    QTest::newRow("Friday 18:15 steps on to Monday 09:15")
+        << "2026-03-06T17:31:00Z" << 44 * minute << 45 << "2026-03-09T09:15:00Z";
+    QTest::newRow("a daily interval outside the hours is left out")
+        << "2026-03-04T10:00:00Z" << 10 * 60 * minute << 1440 << "left out";
+}
+
+void TestScheduler::placement()
+{
+    QFETCH(QString, now);
+    QFETCH(qint64, storedOffsetMs);
+    QFETCH(int, interval);
+    QFETCH(QString, expected);
+
+    TempStoreFile file;
+    Harness h(file, utc(qPrintable(now)));
+    h.setHours({1, 2, 3, 4, 5}, "09:00", "18:00");
+    h.setBreaks({makeBreak("only", interval)});
+    h.store.writeStored("restova_schedule_state_v1",
+                        QJsonObject{{"nextTriggerTimes", QJsonObject{{"only", h.clock.nowMs() + storedOffsetMs}}}});
+    h.scheduler.init();
+
+    if (expected == QLatin1String("left out")) {
+        QVERIFY(!h.status.nextBreak());
+        QVERIFY(!h.status.remainingSeconds());
+        QCOMPARE(h.timeOf("only"), h.clock.nowMs() + storedOffsetMs); // left unchanged
+        return;
+    }
+    const qint64 expectedTime = expected.startsWith('+') ? h.clock.nowMs() + expected.mid(1).chopped(2).toLongLong()
+                                                         : utc(qPrintable(expected));
+    QCOMPARE(QDateTime::fromMSecsSinceEpoch(h.timeOf("only"), QTimeZone::utc()),
+             QDateTime::fromMSecsSinceEpoch(expectedTime, QTimeZone::utc()));
+    QCOMPARE(h.status.nextBreakAt(), std::optional<qint64>(expectedTime));
+    QCOMPARE(h.storedState().value("nextTriggerTimes").toObject().value("only").toInteger(), expectedTime);
+}
+
+void TestScheduler::recalculateKeepsTimesUnlessIntervalChanges()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 30), makeBreak("b", 60)});
+    h.scheduler.init();
+    const qint64 started = h.clock.nowMs();
+    h.tickFor(300);
+
+    h.breaks.updateBreak("a", {{"name", "Renamed"}, {"activeDays", QJsonArray{0, 1, 2, 3, 4, 5, 6}}});
+    QCOMPARE(h.timeOf("a"), started + 30 * minute);
+    QCOMPARE(h.status.nextBreak()->name, QStringLiteral("Renamed"));
+
+    h.breaks.updateBreak("a", {{"intervalMinutes", 20}});
+    QCOMPARE(h.timeOf("a"), h.clock.nowMs() + 20 * minute);
+
+    // A disabled schedule's interval is not compared: it keeps its time when enabled again.
+    h.breaks.toggleBreak("b");
+    h.breaks.updateBreak("b", {{"intervalMinutes", 90}});
+    h.breaks.toggleBreak("b");
+    QCOMPARE(h.timeOf("b"), started + 60 * minute);
+
+    BreakDefinition added = makeBreak("c", 10);
+    h.breaks.addBreak(added);
+    QCOMPARE(h.timeOf("c"), h.clock.nowMs() + 10 * minute);
+    QCOMPARE(h.nextId(), QStringLiteral("c"));
+}
+
+void TestScheduler::countdownSendsOneTwoMinuteNotice()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("long", 45), makeBreak("short", 2)});
+    h.breaks.toggleBreak("short");
+    h.scheduler.init();
+
+    h.tickFor(45 * 60 - 1);
+    QCOMPARE(h.shell.notifications().size(), 1);
+    QCOMPARE(h.shell.notifications().at(0).title, QStringLiteral("Restova"));
+    QCOMPARE(h.shell.notifications().at(0).body, QStringLiteral("LONG in 2 minutes."));
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(1.0));
+
+    // A failed notice is logged and the countdown goes on; a countdown of two minutes gets none.
+    h.shell.setNotificationError("no daemon");
+    h.breaks.toggleBreak("short");
+    h.tickFor(30);
+    QCOMPARE(h.shell.notifications().size(), 1);
+}
+
+void TestScheduler::dueBreakStartsSessionAndOpensWindow()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    BreakDefinition b = makeBreak("tea", 10, 90);
+    b.name = QStringLiteral("Tea & cake");
+    b.skipAfterSeconds = 30;
+    h.setBreaks({b});
+    h.scheduler.init();
+
+    h.tickFor(10 * 60 - 1);
+    QVERIFY(h.shell.createdWindows().isEmpty());
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: Tea & cake");
+    h.tickFor(1);
+    const qint64 startedAt = h.clock.nowMs();
+
+    QCOMPARE(h.cue.plays, 1);
+    QCOMPARE(h.status.activeBreak()->id, QStringLiteral("tea"));
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(0.0));
+    QVERIFY(!h.scheduler.isWindowSpawnLocked());
+    QCOMPARE(h.scheduler.state().activeBreakSession,
+             std::optional<BreakSession>(BreakSession{"tea", startedAt, startedAt + 90'000, startedAt + 30'000}));
+    QCOMPARE(h.timeOf("tea"), startedAt + 10 * minute);
+    QCOMPARE(h.storedState().value("activeBreakSession").toObject().value("endsAt").toInteger(), startedAt + 90'000);
+
+    QCOMPARE(h.shell.createdWindows().size(), 1);
+    const FakeDesktopShell::CreatedWindow& window = h.shell.createdWindows().at(0);
+    QCOMPARE(window.label, QStringLiteral("break_window_0"));
+    QCOMPARE(window.pageAddress, QStringLiteral("/?window=break&id=tea&endTime=%1&startTime=%2&name=Tea%20%26%20cake"
+                                                "&desc=&icon=Coffee&skip=30")
+                                     .arg(startedAt + 90'000)
+                                     .arg(startedAt));
+    QCOMPARE(window.options.title, QStringLiteral("Break Time"));
+    QVERIFY(window.options.fullscreen && window.options.alwaysOnTop && !window.options.closable);
+    QVERIFY(!window.options.x && !window.options.y);
+
+    // While the break runs nothing counts or fires.
+    h.shell.fireCreated("break_window_0");
+    const qint64 teaTime = h.timeOf("tea");
+    h.tickFor(60);
+    QCOMPARE(h.shell.createdWindows().size(), 1);
+    QCOMPARE(h.timeOf("tea"), teaTime);
+}
+
+void TestScheduler::skipLockComesFromBreakOrSetting_data()
+{
+    QTest::addColumn<int>("breakSkip"); // -1: the break has none
+    QTest::addColumn<int>("expectedSeconds");
+    QTest::newRow("break's own lock") << 15 << 15;
+    QTest::newRow("no lock: the setting applies") << -1 << 25;
+    QTest::newRow("zero: skippable at once") << 0 << 0;
+}
+
+void TestScheduler::skipLockComesFromBreakOrSetting()
+{
+    QFETCH(int, breakSkip);
+    QFETCH(int, expectedSeconds);
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.settings.updateSettings({{"defaultSkipLockDuration", 25}});
+    BreakDefinition b = makeBreak("b", 1);
+    b.skipAfterSeconds = breakSkip < 0 ? std::nullopt : std::optional<int>(breakSkip);
+    h.setBreaks({b});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: B");
+    h.tickFor(60);
+    const BreakSession session = *h.scheduler.state().activeBreakSession;
+    QCOMPARE(session.skipAllowedAt - session.startedAt, qint64(expectedSeconds) * 1000);
+}
+
+void TestScheduler::allMonitorsAndFirstWindowEndsTheBreak()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.settings.updateSettings({{"displayTarget", "all"}});
+    h.shell.setMonitors({{"LEFT", {0, 0}, {1920, 1080}}, {"MID", {1920, 0}, {1920, 1080}}, {"RIGHT", {3840, 0}, {1920, 1080}}});
+    h.setBreaks({makeBreak("a", 1, 120), makeBreak("b", 5)});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    h.tickFor(60);
+
+    QCOMPARE(h.shell.createdWindows().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const auto& window = h.shell.createdWindows().at(i);
+        QCOMPARE(window.label, QStringLiteral("break_window_%1").arg(i));
+        QCOMPARE(window.options.x, std::optional<int>(i * 1920));
+        QCOMPARE(window.options.y, std::optional<int>(0));
+    }
+    for (int i = 0; i < 3; ++i)
+        h.shell.fireCreated(QStringLiteral("break_window_%1").arg(i));
+
+    // 70 s into a 120 s break with a 60 s lock: a permitted skip on the middle monitor.
+    h.clock.advanceMs(70'000);
+    h.shell.fireDestroyed("break_window_1");
+    QCOMPARE(h.cue.plays, 2);
+    QVERIFY(!h.scheduler.state().activeBreakSession);
+    QVERIFY(h.storedState().value("activeBreakSession").isNull());
+    QVERIFY(!h.status.activeBreak());
+    QVERIFY(h.shell.windowRequests().contains("close break_window_0"));
+    QVERIFY(h.shell.windowRequests().contains("close break_window_2"));
+    // "b" fell due meanwhile? No: it waits 5 minutes; the next break is recomputed at once.
+    QCOMPARE(h.nextId(), QStringLiteral("a"));
+
+    // The siblings' own destroyed notices change nothing.
+    h.shell.fireDestroyed("break_window_0");
+    h.shell.fireDestroyed("break_window_2");
+    QCOMPARE(h.cue.plays, 2);
+}
+
+void TestScheduler::earlyCloseReopensWithSameTimes()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.settings.updateSettings({{"displayTarget", "all"}});
+    h.shell.setMonitors({{"A", {0, 0}, {800, 600}}, {"B", {800, 0}, {800, 600}}});
+    h.setBreaks({makeBreak("a", 1, 120)});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    h.tickFor(60);
+    const BreakSession session = *h.scheduler.state().activeBreakSession;
+    const QString firstAddress = h.shell.createdWindows().at(0).pageAddress;
+
+    h.clock.advanceMs(10'000);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.");
+    h.shell.fireDestroyed("break_window_0");
+    QCOMPARE(h.cue.plays, 1);
+    QCOMPARE(h.scheduler.state().activeBreakSession, std::optional<BreakSession>(session));
+
+    // The sibling is still closing: its label is not reused until it is gone.
+    h.tickFor(1);
+    QCOMPARE(h.shell.createdWindows().size(), 2);
+    h.shell.fireDestroyed("break_window_1");
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+    h.tickFor(1);
+    QCOMPARE(h.shell.createdWindows().size(), 4);
+    QCOMPARE(h.shell.createdWindows().at(2).pageAddress, firstAddress);
+    QCOMPARE(h.cue.plays, 1);
+    QCOMPARE(h.scheduler.state().activeBreakSession, std::optional<BreakSession>(session));
+}
+
+void TestScheduler::restartDuringBreak_data()
+{
+    QTest::addColumn<int>("downSeconds");
+    QTest::addColumn<bool>("reopens");
+    QTest::newRow("back 10 s later") << 10 << true;
+    QTest::newRow("back after the end") << 120 << false;
+}
+
+void TestScheduler::restartDuringBreak()
+{
+    QFETCH(int, downSeconds);
+    QFETCH(bool, reopens);
+    TempStoreFile file;
+    std::optional<BreakSession> session;
+    qint64 killedAt = 0;
+    {
+        Harness first(file);
+        first.allDayUtc();
+        first.setBreaks({makeBreak("a", 1, 120)});
+        first.scheduler.init();
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+        first.tickFor(60);
+        session = first.scheduler.state().activeBreakSession;
+        first.clock.advanceMs(30'000); // killed 30 s into the break
+        killedAt = first.clock.nowMs();
+    }
+    Harness second(file, killedAt + downSeconds * 1000LL);
+    if (reopens)
+        QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Interrupted active break detected on startup!");
+    else
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Active break naturally completed during downtime.");
+    second.scheduler.init();
+    if (reopens)
+        QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+    second.tickFor(1);
+
+    if (!reopens) {
+        QVERIFY(second.shell.createdWindows().isEmpty());
+        QVERIFY(second.storedState().value("activeBreakSession").isNull());
+        return;
+    }
+    QCOMPARE(second.shell.createdWindows().size(), 1);
+    QVERIFY(second.shell.createdWindows().at(0).pageAddress.contains(
+        QStringLiteral("endTime=%1&startTime=%2").arg(session->endsAt).arg(session->startedAt)));
+    QCOMPARE(second.scheduler.state().activeBreakSession, session);
+    QCOMPARE(second.cue.plays, 0);
+}
+
+void TestScheduler::windowsThatNeverOpenAreRetried()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 1, 120)});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    h.tickFor(60);
+    h.tickFor(4);
+    QVERIFY(h.status.activeBreak());
+
+    // The desktop never reported the window: given up, then opened again with the same times.
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Break windows did not open; trying again.");
+    h.tickFor(1);
+    QVERIFY(!h.status.activeBreak());
+    QVERIFY(h.shell.windowRequests().contains("close break_window_0"));
+    h.shell.fireDestroyed("break_window_0");
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+    h.tickFor(1);
+    QCOMPARE(h.shell.createdWindows().size(), 2);
+    QCOMPARE(h.shell.createdWindows().at(1).pageAddress, h.shell.createdWindows().at(0).pageAddress);
+}
+
+void TestScheduler::pauseFreezesEveryCountdown()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 20), makeBreak("b", 60)});
+    h.scheduler.init();
+    h.tickFor(10 * 60);
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(600.0));
+    const qint64 bBefore = h.timeOf("b");
+
+    h.status.pauseScheduler(1800);
+    QCOMPARE(h.status.pauseExpiration(), std::optional<qint64>(h.clock.nowMs() + 1'800'000));
+    h.tickFor(1799);
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(600.0));
+    // The tick that reaches the end of the pause resumes and counts on at once.
+    h.tickFor(1);
+    QVERIFY(!h.status.isPaused());
+    QVERIFY(!h.status.pauseExpiration());
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(599.0));
+    QCOMPARE(h.timeOf("b"), bBefore + 1'799'000);
+
+    // A pause without end holds until resumed.
+    h.status.pauseScheduler();
+    QVERIFY(!h.status.pauseExpiration());
+    h.tickFor(600);
+    QVERIFY(h.status.isPaused());
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(599.0));
+    h.status.resumeScheduler();
+    h.tickFor(1);
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(598.0));
+    QVERIFY(h.shell.createdWindows().isEmpty());
+}
+
+void TestScheduler::idleBehaviour_data()
+{
+    QTest::addColumn<QString>("behavior");
+    QTest::newRow("postpone") << "postpone";
+    QTest::newRow("pause") << "pause";
+    QTest::newRow("continue") << "continue";
+}
+
+void TestScheduler::idleBehaviour()
+{
+    QFETCH(QString, behavior);
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.settings.updateSettings({{"idleBehavior", behavior}, {"idleThresholdMinutes", 1}});
+    h.setBreaks({makeBreak("a", 2), makeBreak("b", 10)});
+    h.scheduler.init();
+    h.shell.setIdleTimeMs(90'000);
+    h.idle.checkIdleStatus();
+    QVERIFY(h.status.isIdle());
+    const qint64 bBefore = h.timeOf("b");
+
+    if (behavior == "continue") {
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+        h.tickFor(120);
+        QVERIFY(h.status.activeBreak());
+        return;
+    }
+    if (behavior == "postpone") {
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] User is idle. Postponing break: A");
+        h.tickFor(120);
+        QCOMPARE(h.timeOf("a"), h.clock.nowMs() + minute);
+        QCOMPARE(h.timeOf("b"), bBefore); // others keep counting
+    } else {
+        for (int i = 0; i < 30; ++i)
+            QTest::ignoreMessage(QtInfoMsg, "[Scheduler] User is idle. Pausing Restova until return.");
+        h.tickFor(149);
+        QCOMPARE(h.timeOf("b"), bBefore + 30'000); // every countdown stands still
+    }
+    QVERIFY(!h.status.activeBreak());
+    QVERIFY(h.shell.createdWindows().isEmpty());
+
+    // The user returns: a held break fires at the next tick, a postponed one within the minute.
+    h.shell.setIdleTimeMs(0);
+    h.idle.checkIdleStatus();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    const int waited = h.tickUntilBreak(60);
+    QVERIFY(waited > 0);
+    if (behavior == "pause")
+        QCOMPARE(waited, 1);
+}
+
+void TestScheduler::quickBreakPushesOverlappingBreaks()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("near", 30), makeBreak("far", 60)});
+    h.scheduler.init();
+    h.store.writeStored("restova_schedule_state_v1", {});
+    h.tickFor(30 * 60 - 100); // "near" due in 100 s, "far" in 1900 s
+    const qint64 now = h.clock.nowMs();
+    const qint64 farBefore = h.timeOf("far");
+
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering Quick Break: Quick Break");
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Skipping scheduled break 'NEAR' because it overlaps with Quick Break.");
+    h.scheduler.triggerQuickBreak({});
+    QCOMPARE(h.timeOf("near"), now + 300'000 + 30 * minute);
+    QCOMPARE(h.timeOf("far"), farBefore);
+    QCOMPARE(h.scheduler.state().activeBreakSession,
+             std::optional<BreakSession>(BreakSession{QStringLiteral("quick-break-%1").arg(now), now, now + 300'000,
+                                                      now + 60'000}));
+    QCOMPARE(h.shell.createdWindows().size(), 1);
+    QCOMPARE(h.shell.createdWindows().at(0).pageAddress,
+             QStringLiteral("/?window=break&id=quick-break-%1&endTime=%2&startTime=%1&name=Quick%20Break&desc="
+                            "&icon=Coffee&skip=60")
+                 .arg(now)
+                 .arg(now + 300'000));
+    QCOMPARE(h.cue.plays, 1);
+}
+
+void TestScheduler::quickBreakIsNotRestoredAndNotStackedOnARunningBreak()
+{
+    TempStoreFile file;
+    qint64 killedAt = 0;
+    {
+        Harness first(file);
+        first.allDayUtc();
+        first.scheduler.init();
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering Quick Break: Stretch");
+        first.scheduler.triggerQuickBreak(
+            {{"name", "Stretch"}, {"description", "Up"}, {"icon", "Move"}, {"durationSeconds", 600}, {"skipAfterSeconds", 0}});
+        const BreakSession session = *first.scheduler.state().activeBreakSession;
+        QCOMPARE(session.endsAt - session.startedAt, 600'000);
+        QCOMPARE(session.skipAllowedAt, session.startedAt);
+
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] A break is already running; Quick Break not started.");
+        first.scheduler.triggerQuickBreak({});
+        QCOMPARE(first.shell.createdWindows().size(), 1);
+        killedAt = first.clock.nowMs() + 5000;
+    }
+    Harness second(file, killedAt);
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Interrupted active break detected on startup!");
+    second.scheduler.init();
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+    second.tickFor(1);
+    QVERIFY(second.shell.createdWindows().isEmpty());
+    QVERIFY(!second.scheduler.state().activeBreakSession);
+    QVERIFY(second.storedState().value("activeBreakSession").isNull());
+}
+
+void TestScheduler::breakWithoutSoundPlaysNoCue()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    BreakDefinition silent = makeBreak("quiet", 1, 10);
+    silent.soundEnabled = false;
+    silent.skipAfterSeconds = 0;
+    h.setBreaks({silent});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: QUIET");
+    h.tickFor(60);
+    h.clock.advanceMs(10'000);
+    h.shell.fireDestroyed("break_window_0");
+    QVERIFY(!h.scheduler.state().activeBreakSession);
+    QCOMPARE(h.cue.plays, 0);
+}
+
+void TestScheduler::shutdownClearsTheRunningBreak()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 1)});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    h.tickFor(60);
+    QVERIFY(h.scheduler.state().activeBreakSession);
+
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Intentional shutdown requested. Clearing active break state.");
+    h.scheduler.shutdown();
+    QVERIFY(!h.scheduler.isInitialized());
+    QVERIFY(h.storedState().value("activeBreakSession").isNull());
+    QCOMPARE(h.storedState().value("nextTriggerTimes").toObject().value("a").toInteger(), h.timeOf("a"));
+}
+
+QTEST_GUILESS_MAIN(TestScheduler)
+#include "tst_scheduler.moc"
