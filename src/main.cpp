@@ -1,28 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/AppIdentity.h"
-#include "model/BreakStore.h"
-#include "model/Clock.h"
-#include "model/SettingsStore.h"
-#include "store/AppDataDirectory.h"
-#include "store/KeyValueStore.h"
+#include "src/AppServices.h"
+#include "src/SingleInstance.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QFile>
+#include <QIcon>
+
+namespace {
+constexpr auto iconResource = ":/restova/icons/restova-32.png";
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments += QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // Settled before anything else: a later start ends at once, without a display or the store.
+    SingleInstance instance;
+    if (instance.handOverToRunningCopy(argumentsOf(argc, argv)))
+        return 0;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(AppIdentity::productName));
     QApplication::setApplicationVersion(QString::fromLatin1(AppIdentity::version));
     QApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::applicationId));
+    if (QFile::exists(QString::fromLatin1(iconResource)))
+        QApplication::setWindowIcon(QIcon(QString::fromLatin1(iconResource)));
 
-    SystemClock clock;
-    KeyValueStore store(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(KeyValueStore::fileName)), clock);
-
-    SettingsStore settings(store, [] { return false; });
-    BreakStore breaks(store);
-    settings.loadSettings();
-    breaks.loadBreaks();
-
+    AppServices services;
     return QApplication::exec();
 }

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "src/HandOver.h"
+
+#include "src/InstanceChannel.h"
+
+#include <QDeadlineTimer>
+#include <QDebug>
+#include <QLocalSocket>
+#include <QThread>
+
+namespace {
+constexpr int retryPauseMs = 10;
+constexpr int writeTimeoutMs = 1000;
+
+bool connectWithin(QLocalSocket& socket, const QString& serverName, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        socket.connectToServer(serverName);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(retryPauseMs);
+    }
+}
+} // namespace
+
+QByteArray HandOver::message(const QString& workingDirectory, const QStringList& arguments)
+{
+    QStringList parts{workingDirectory};
+    parts += arguments;
+    return parts.join(QChar::Null).toUtf8().left(InstanceChannel::maxMessageBytes);
+}
+
+bool HandOver::send(const QString& serverName, const QByteArray& message, std::chrono::milliseconds patience)
+{
+    QLocalSocket socket;
+    if (!connectWithin(socket, serverName, QDeadlineTimer(patience))) {
+        qInfo().noquote() << "No running copy answered on" << serverName << "-" << socket.errorString();
+        return false;
+    }
+    socket.write(message);
+    // Once connected the running copy has been reached: it shows its window on the connection itself.
+    if (!socket.waitForBytesWritten(writeTimeoutMs))
+        qInfo().noquote() << "Hand-over message not delivered:" << socket.errorString();
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(writeTimeoutMs);
+    return true;
+}

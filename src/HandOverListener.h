@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+
+// The running copy's side of the hand-over: every later start of Restova connects here.
+class HandOverListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HandOverListener(const QString& serverName, QObject* parent = nullptr);
+
+signals:
+    // Another start of Restova reached this copy.
+    void handOverReceived();
+
+private:
+    void acceptPending();
+    static void drain(QLocalSocket* socket);
+
+    QLocalServer m_server;
+};
