@@ -116,11 +116,8 @@ int main(int argc, char* argv[])
         if (placed != 0 || status.nextBreak())
             std::puts("unexpected: a schedule was placed");
     }
-    const double oursMs = medianOf(ours);
-    const double referenceMs = medianOf(reference);
-    std::printf("updateGlobalNextBreak, 4 unplaceable schedules (40,000 hours tests): median %.3f ms\n", oursMs);
-    std::printf("same search with a QDateTime conversion per moment:                  median %.3f ms (%.0fx slower)\n",
-                referenceMs, referenceMs / oursMs);
+    const double fastMs = medianOf(ours);
+    const double plainMs = medianOf(reference);
 
     // A counting tick: working hours all day, the next break far ahead.
     settings.updateSettings({{"workingHours", QJsonObject{{"activeDays", QJsonArray{0, 1, 2, 3, 4, 5, 6}},
@@ -142,5 +139,7 @@ int main(int argc, char* argv[])
     const double nsPerTick = double(timer.nsecsElapsed()) / ticks;
     std::printf("counting tick: %.1f ns, %.2f allocations per tick\n", nsPerTick,
                 double(allocations.load() - allocationsBefore) / ticks);
+    std::printf("worst-case next-break search: fast %.3f ms, plain %.3f ms, ratio %.1f\n", fastMs, plainMs,
+                plainMs / fastMs);
     return 0;
 }

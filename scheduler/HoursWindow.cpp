@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr qint64 msPerDay = 86'400'000;
-constexpr qint64 msPerMinute = 60'000;
-constexpr int epochWeekday = 4; // 1970-01-01 was a Thursday
-
 unsigned weekdayBits(const QList<int>& days)
 {
     unsigned bits = 0;
@@ -28,11 +24,6 @@ int minuteOfDay(const QString& time)
     return time.left(2).toInt() * 60 + time.mid(3, 2).toInt();
 }
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
 } // namespace
 
 HoursWindow::HoursWindow(const WorkingHours& hours, const BreakDefinition& schedule)
@@ -44,11 +35,7 @@ HoursWindow::HoursWindow(const WorkingHours& hours, const BreakDefinition& sched
 
 bool HoursWindow::contains(qint64 utcMs, const ZoneOffsets& zone) const
 {
-    const qint64 local = utcMs + zone.offsetMsAt(utcMs);
-    const qint64 day = floorDiv(local, msPerDay);
-    const int weekday = int(((day + epochWeekday) % 7 + 7) % 7);
-    if (!(m_weekdays & (1u << weekday)))
-        return false;
-    const int minute = int((local - day * msPerDay) / msPerMinute);
-    return minute >= m_startMinute && minute < m_endMinute;
+    const ZoneOffsets::WallClock local = zone.wallClockAt(utcMs);
+    return (m_weekdays & (1u << local.weekday)) && local.minuteOfDay >= m_startMinute &&
+           local.minuteOfDay < m_endMinute;
 }

@@ -11,6 +11,15 @@ namespace {
 constexpr qint64 tableFromMs = 0;
 constexpr qint64 tableUntilMs = 4102444800000; // 2100-01-01
 
+constexpr qint64 msPerDay = 86'400'000;
+constexpr qint64 msPerMinute = 60'000;
+constexpr int epochWeekday = 4; // 1970-01-01 was a Thursday
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
 QTimeZone resolveZone(const QByteArray& zoneId)
 {
     if (!zoneId.isEmpty()) {
@@ -52,8 +61,21 @@ qint64 ZoneOffsets::offsetMsAt(qint64 utcMs) const
 {
     if (utcMs < m_tableFrom || utcMs >= m_tableUntil)
         return qint64(m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()))) * 1000;
+    // Searches step forward through time, so the span of the previous lookup usually holds.
+    const std::size_t count = m_transitionsAt.size();
+    if (m_lastSpan < count && m_transitionsAt[m_lastSpan] <= utcMs &&
+        (m_lastSpan + 1 == count || utcMs < m_transitionsAt[m_lastSpan + 1]))
+        return m_offsetsMs[m_lastSpan];
     const auto next = std::upper_bound(m_transitionsAt.begin(), m_transitionsAt.end(), utcMs);
     if (next == m_transitionsAt.begin())
         return m_offsetBeforeFirst;
-    return m_offsetsMs[std::size_t(next - m_transitionsAt.begin() - 1)];
+    m_lastSpan = std::size_t(next - m_transitionsAt.begin() - 1);
+    return m_offsetsMs[m_lastSpan];
+}
+
+ZoneOffsets::WallClock ZoneOffsets::wallClockAt(qint64 utcMs) const
+{
+    const qint64 local = utcMs + offsetMsAt(utcMs);
+    const qint64 day = floorDiv(local, msPerDay);
+    return {int(((day + epochWeekday) % 7 + 7) % 7), int((local - day * msPerDay) / msPerMinute)};
 }

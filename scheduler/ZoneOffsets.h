@@ -15,8 +15,16 @@ public:
     // An empty id, or one the system does not know, means the system's current zone.
     explicit ZoneOffsets(const QByteArray& zoneId);
 
+    // A moment read on the zone's wall clock, at the one-minute resolution of the hours test.
+    struct WallClock
+    {
+        int weekday;     // 0 Sunday to 6 Saturday
+        int minuteOfDay; // 0 (00:00) to 1439 (23:59)
+    };
+
     QByteArray zoneId() const { return m_zoneId; }
     qint64 offsetMsAt(qint64 utcMs) const;
+    WallClock wallClockAt(qint64 utcMs) const;
 
 private:
     QByteArray m_zoneId;
@@ -26,4 +34,5 @@ private:
     qint64 m_offsetBeforeFirst = 0;
     std::vector<qint64> m_transitionsAt; // ascending UTC moments
     std::vector<qint64> m_offsetsMs;     // the offset in force from the transition at the same index
+    mutable std::size_t m_lastSpan = 0;  // index of the transition found last
 };

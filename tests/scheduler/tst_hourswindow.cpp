@@ -3,6 +3,8 @@
 #include "scheduler/ZoneOffsets.h"
 
 #include <QDateTime>
+#include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QTimeZone>
 
@@ -15,8 +17,8 @@ class TestHoursWindow : public QObject
 private slots:
     void moments_data();
     void moments();
-    void matchesQtConversionAcrossYears_data();
-    void matchesQtConversionAcrossYears();
+    void matchesPlainConversion_data();
+    void matchesPlainConversion();
 };
 
 namespace {
@@ -97,24 +99,60 @@ void TestHoursWindow::moments()
     QCOMPARE(HoursWindow(working, own).contains(moment, zone), inside);
 }
 
-void TestHoursWindow::matchesQtConversionAcrossYears_data()
+void TestHoursWindow::matchesPlainConversion_data()
 {
     QTest::addColumn<QByteArray>("zoneId");
     // An empty id is the system's zone, whatever it is where the tests run.
-    for (const char* zone : {"Europe/Berlin", "America/Sao_Paulo", "Australia/Lord_Howe", "Asia/Kolkata", ""})
+    for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kathmandu",
+                             "Pacific/Chatham", "America/Sao_Paulo", ""})
         QTest::newRow(*zone ? zone : "system zone") << QByteArray(zone);
 }
 
-void TestHoursWindow::matchesQtConversionAcrossYears()
+namespace {
+
+// The plain way: a full date-time conversion, the weekday's English name and the HH:MM text.
+ZoneOffsets::WallClock referenceWallClock(qint64 moment, const QTimeZone& zone)
+{
+    static const QStringList names{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(moment, zone);
+    const QString weekday = QLocale::c().dayName(local.date().dayOfWeek(), QLocale::LongFormat);
+    const QString hhmm = local.time().toString(QStringLiteral("HH:mm"));
+    return {int(names.indexOf(weekday)), hhmm.left(2).toInt() * 60 + hhmm.mid(3).toInt()};
+}
+
+} // namespace
+
+void TestHoursWindow::matchesPlainConversion()
 {
     QFETCH(QByteArray, zoneId);
     const ZoneOffsets offsets(zoneId);
     const QTimeZone zone = zoneId.isEmpty() ? QTimeZone::systemTimeZone() : QTimeZone(zoneId);
-    // 17 minutes and 1 second apart, across two decades and both sides of every transition.
-    for (qint64 moment = utc("2020-01-01T00:00:00Z"); moment < utc("2041-01-01T00:00:00Z"); moment += 1'021'000 * 60) {
-        const QDateTime local = QDateTime::fromMSecsSinceEpoch(moment, zone);
-        QVERIFY2(offsets.offsetMsAt(moment) == qint64(local.offsetFromUtc()) * 1000,
-                 qPrintable(local.toString(Qt::ISODate) + QStringLiteral(" ours %1").arg(offsets.offsetMsAt(moment))));
+    const qint64 from = utc("2000-01-01T00:00:00Z");
+    const qint64 until = utc("2060-01-01T00:00:00Z");
+
+    QList<qint64> moments;
+    QRandomGenerator random(20261215);
+    for (int i = 0; i < 20000; ++i)
+        moments << from + qint64(random.bounded(double(until - from)));
+    // Every transition's day, minute by minute from an hour before to an hour after.
+    const auto transitions = zone.transitions(QDateTime::fromMSecsSinceEpoch(from, QTimeZone::utc()),
+                                              QDateTime::fromMSecsSinceEpoch(until, QTimeZone::utc()));
+    for (const QTimeZone::OffsetData& transition : transitions) {
+        const qint64 at = transition.atUtc.toMSecsSinceEpoch();
+        for (qint64 moment = at - 3'600'000; moment <= at + 3'600'000; moment += 60'000)
+            moments << moment - 1 << moment;
+    }
+
+    for (qint64 moment : std::as_const(moments)) {
+        const ZoneOffsets::WallClock fast = offsets.wallClockAt(moment);
+        const ZoneOffsets::WallClock plain = referenceWallClock(moment, zone);
+        if (fast.weekday != plain.weekday || fast.minuteOfDay != plain.minuteOfDay)
+            QFAIL(qPrintable(QStringLiteral("%1: day %2 minute %3, expected day %4 minute %5")
+                                 .arg(QDateTime::fromMSecsSinceEpoch(moment, zone).toString(Qt::ISODateWithMs))
+                                 .arg(fast.weekday)
+                                 .arg(fast.minuteOfDay)
+                                 .arg(plain.weekday)
+                                 .arg(plain.minuteOfDay)));
     }
 }
 

@@ -125,6 +125,7 @@ private slots:
     void recalculateKeepsTimesUnlessIntervalChanges();
     void countdownSendsOneTwoMinuteNotice();
     void dueBreakStartsSessionAndOpensWindow();
+    void wakingAfterTheTriggerFiresAtOnce();
     void skipLockComesFromBreakOrSetting_data();
     void skipLockComesFromBreakOrSetting();
     void allMonitorsAndFirstWindowEndsTheBreak();
@@ -303,6 +304,23 @@ void TestScheduler::dueBreakStartsSessionAndOpensWindow()
     h.tickFor(60);
     QCOMPARE(h.shell.createdWindows().size(), 1);
     QCOMPARE(h.timeOf("tea"), teaTime);
+}
+
+void TestScheduler::wakingAfterTheTriggerFiresAtOnce()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 30)});
+    h.scheduler.init();
+    h.tickFor(60);
+
+    // The computer slept through the trigger time: no ticks for two hours.
+    h.clock.advanceMs(2 * 60 * minute);
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    h.tickFor(1);
+    QVERIFY(h.status.activeBreak());
+    QCOMPARE(h.timeOf("a"), h.clock.nowMs() + 30 * minute);
 }
 
 void TestScheduler::skipLockComesFromBreakOrSetting_data()
