@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Templates as T
+
+// What Button and IconButton share: the variants' colours, the corners, the focus ring and the fades.
+T.Button {
+    id: control
+
+    property string variant: "primary"
+    property string iconName: ""
+    property real iconSize: 16
+    property real radius: Theme.radiusMedium
+    // Names the button under the pointer and for assistive technology; an IconButton's usual name.
+    property string toolTip: ""
+    readonly property ThemePalette colors: Theme.colorsFor(Window.window)
+    // What outline and ghost buttons take from their surroundings.
+    property color inheritedColor: colors.foreground
+    readonly property bool pointed: hovered && enabled
+    readonly property color fillColor: {
+        switch (variant) {
+        case "secondary":
+            return pointed ? Theme.withAlpha(colors.secondary, 0.8) : colors.secondary;
+        case "outline":
+            return pointed ? colors.accent : colors.background;
+        case "ghost":
+            return pointed ? colors.accent : Theme.withAlpha(colors.accent, 0);
+        default:
+            return pointed ? Theme.withAlpha(colors.primary, 0.9) : colors.primary;
+        }
+    }
+    readonly property color textColor: {
+        switch (variant) {
+        case "secondary":
+            return colors.secondaryForeground;
+        case "outline":
+        case "ghost":
+            return pointed ? colors.accentForeground : inheritedColor;
+        default:
+            return colors.primaryForeground;
+        }
+    }
+    property color contentColor: textColor
+    Behavior on contentColor { ColorFade {} }
+
+    hoverEnabled: true
+    Accessible.name: toolTip !== "" ? toolTip : text
+    opacity: enabled ? 1 : 0.5
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.textSm.size
+    font.weight: Theme.weightMedium
+
+    background: Rectangle {
+        radius: control.radius
+        color: control.fillColor
+        border.width: control.variant === "outline" ? 1 : 0
+        border.color: control.colors.input
+        Behavior on color { ColorFade {} }
+
+        FocusRing {
+            visible: control.visualFocus
+            radius: control.radius
+        }
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    T.ToolTip {
+        id: tip
+        parent: control
+        visible: control.toolTip !== "" && control.hovered
+        delay: 500
+        text: control.toolTip
+        y: control.height + 4
+        x: (control.width - width) / 2
+        padding: 6
+        leftPadding: 8
+        rightPadding: 8
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.textXs.size
+
+        contentItem: Text {
+            text: tip.text
+            font: tip.font
+            color: control.colors.popoverForeground
+        }
+
+        background: Rectangle {
+            radius: Theme.radiusSmall
+            color: control.colors.popover
+            border.width: 1
+            border.color: control.colors.border
+        }
+    }
+}

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Qt5Compat.GraphicalEffects
+
+// A modal panel over the window. It never closes itself: Escape and the close button emit `close()`,
+// and the caller sets `isOpen` to false.
+Item {
+    id: dialog
+
+    property bool isOpen: false
+    property string title: ""
+    property string description: ""
+    default property alias content: contentColumn.data
+    // Extra styling for the panel goes here (width, colour, border, padding).
+    readonly property alias panel: panelBox
+    readonly property alias closeButton: closeButton
+    // What the backdrop blurs: by default the top-level item of the page that holds the dialog.
+    property Item blurSource: pageOf(dialog)
+    signal close()
+
+    readonly property ThemePalette colors: Theme.colorsFor(Window.window)
+    readonly property bool wide: Window.width >= Theme.breakpointSmall
+
+    function pageOf(item) {
+        let page = item;
+        while (page.parent && page.parent !== Window.contentItem)
+            page = page.parent;
+        return page === item ? null : page;
+    }
+
+    T.Popup {
+        id: popup
+
+        parent: T.Overlay.overlay
+        visible: dialog.isOpen
+        modal: true
+        focus: true
+        closePolicy: T.Popup.NoAutoClose
+        anchors.centerIn: parent
+        width: Math.min(512, parent ? parent.width : 512)
+        implicitHeight: contentHeight + topPadding + bottomPadding
+        height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight) * 0.9)
+        padding: 24
+
+        T.Overlay.modal: Item {
+            id: backdrop
+
+            // The software renderer draws no shader effects; there the page shows through unblurred.
+            readonly property bool blurs: dialog.blurSource !== null && GraphicsInfo.api !== GraphicsInfo.Software
+
+            // The page itself stays drawn underneath: cover it, so only its blurred copy shows through.
+            Rectangle {
+                anchors.fill: parent
+                visible: backdrop.blurs
+                color: dialog.colors.background
+            }
+
+            ShaderEffectSource {
+                id: behind
+                anchors.fill: parent
+                sourceItem: dialog.blurSource
+                visible: false
+                live: backdrop.blurs
+            }
+
+            GaussianBlur {
+                anchors.fill: parent
+                visible: backdrop.blurs
+                source: behind
+                radius: 16
+                samples: 33
+                deviation: 8
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.withAlpha(dialog.colors.background, 0.8)
+            }
+        }
+
+        background: Rectangle {
+            id: panelBox
+            radius: dialog.wide ? Theme.radiusExtraLarge : 0
+            color: dialog.colors.background
+            border.width: 1
+            border.color: dialog.colors.border
+
+            BoxShadow {
+                layers: Theme.shadowLarge
+                radius: panelBox.radius
+            }
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 16
+
+            Shortcut {
+                sequences: [StandardKey.Cancel]
+                enabled: dialog.isOpen
+                context: Qt.WindowShortcut
+                onActivated: dialog.close()
+            }
+
+            Item {
+                id: header
+                Layout.fillWidth: true
+                implicitHeight: headerColumn.implicitHeight
+
+                ColumnLayout {
+                    id: headerColumn
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.rightMargin: 32
+                    spacing: 6
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: dialog.title
+                        color: dialog.colors.foreground
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.textLg.size
+                        font.weight: Theme.weightSemibold
+                        font.letterSpacing: Theme.trackingTight * Theme.textLg.size
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: Theme.textLg.size
+                        horizontalAlignment: dialog.wide ? Text.AlignLeft : Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+
+                    Text {
+                        Layout.fillWidth: true
+                        visible: dialog.description !== ""
+                        text: dialog.description
+                        color: dialog.colors.mutedForeground
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.textSm.size
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: Theme.textSm.line
+                        horizontalAlignment: dialog.wide ? Text.AlignLeft : Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                    }
+                }
+
+                IconButton {
+                    id: closeButton
+                    x: header.width - width + 8
+                    y: -8
+                    size: "sm"
+                    radius: width / 2
+                    iconName: "x"
+                    Accessible.name: "Close"
+                    onClicked: dialog.close()
+                }
+            }
+
+            Flickable {
+                id: scroller
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.rightMargin: -8
+                implicitHeight: contentColumn.implicitHeight
+                contentWidth: width
+                contentHeight: contentColumn.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                T.ScrollBar.vertical: ScrollBar {}
+
+                ColumnLayout {
+                    id: contentColumn
+                    width: scroller.width - 8
+                    spacing: 0
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import "Pictograms.js" as Pictograms
+
+// Every widget and pictogram of the kit on one page, for looking at them in either theme.
+Window {
+    id: window
+
+    property bool dark: false
+    property bool dialogOpen: false
+    property bool selectOpen: false
+    readonly property ThemePalette colors: Theme.colorsFor(window)
+
+    width: 1240
+    height: 1010
+    visible: true
+    title: "Restova kit"
+    color: colors.background
+
+    component Heading: Text {
+        color: window.colors.foreground
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.textLg.size
+        font.weight: Theme.weightSemibold
+    }
+
+    component Caption: Text {
+        color: window.colors.mutedForeground
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.textXs.size
+    }
+
+    Item {
+        id: page
+        anchors.fill: parent
+
+        Flickable {
+            anchors.fill: parent
+            contentHeight: body.implicitHeight + 48
+            T.ScrollBar.vertical: ScrollBar {}
+
+            RowLayout {
+                id: body
+                x: 24
+                y: 24
+                width: parent.width - 48
+                spacing: 32
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredWidth: 600
+                    spacing: 14
+
+                    Heading { text: "Buttons" }
+                    Repeater {
+                        model: ["primary", "secondary", "outline", "ghost"]
+                        RowLayout {
+                            required property string modelData
+                            spacing: 8
+                            Button { variant: parent.modelData; size: "sm"; text: "Small" }
+                            Button { variant: parent.modelData; text: parent.modelData }
+                            Button { variant: parent.modelData; size: "lg"; iconName: "plus"; text: "Add Break" }
+                            Button { variant: parent.modelData; size: "icon"; iconName: "zap" }
+                            Button { variant: parent.modelData; text: "Disabled"; enabled: false }
+                        }
+                    }
+                    Button {
+                        text: "Delete"
+                        iconName: "trash-2"
+                        Layout.preferredWidth: 192
+                        background: Rectangle { radius: 6; color: window.colors.destructive }
+                        contentColor: window.colors.destructiveForeground
+                    }
+
+                    Heading { text: "Icon buttons" }
+                    RowLayout {
+                        spacing: 8
+                        Repeater {
+                            model: ["primary", "secondary", "outline", "ghost"]
+                            Row {
+                                required property string modelData
+                                spacing: 4
+                                IconButton { variant: parent.modelData; size: "sm"; iconName: "pencil" }
+                                IconButton { variant: parent.modelData; iconName: "settings"; toolTip: "Settings" }
+                                IconButton { variant: parent.modelData; size: "lg"; iconName: "layout-dashboard" }
+                            }
+                        }
+                    }
+
+                    Heading { text: "Toggles" }
+                    RowLayout {
+                        spacing: 12
+                        Toggle { id: toggleA; pressed: true; onPressedChange: value => pressed = value }
+                        Label { text: "On"; control: toggleA }
+                        Toggle { id: toggleB; onPressedChange: value => pressed = value }
+                        Label { text: "Off"; control: toggleB }
+                        Toggle { id: toggleC; enabled: false }
+                        Label { text: "Disabled"; control: toggleC }
+                        Toggle { id: toggleD; pressed: true; enabled: false }
+                        Label { text: "Disabled on"; control: toggleD }
+                    }
+
+                    Heading { text: "Inputs" }
+                    RowLayout {
+                        spacing: 8
+                        Input { Layout.fillWidth: true; placeholderText: "Break name" }
+                        Input { Layout.preferredWidth: 120; type: "number"; minimum: 1; maximum: 480; text: "45" }
+                        Input { Layout.fillWidth: true; text: "Disabled"; enabled: false }
+                    }
+
+                    Heading { text: "Selects" }
+                    RowLayout {
+                        spacing: 8
+                        Select {
+                            id: select
+                            Layout.fillWidth: true
+                            value: "postpone"
+                            options: [{ value: "postpone", label: "Postpone the break" },
+                                      { value: "pause", label: "Pause every countdown" },
+                                      { value: "continue", label: "Continue anyway", disabled: true },
+                                      { label: "A label that stands for its value and is long enough to be cut" }]
+                            onChange: chosen => value = chosen
+                        }
+                        Select { Layout.fillWidth: true; options: [] }
+                        Select {
+                            Layout.fillWidth: true
+                            enabled: false
+                            options: [{ value: "all", label: "Disabled" }]
+                        }
+                    }
+
+                    Heading { text: "Slider" }
+                    Slider { Layout.fillWidth: true; from: 0; to: 100; stepSize: 1; value: 70 }
+
+                    Card {
+                        Layout.fillWidth: true
+                        CardHeader {
+                            CardTitle { text: "Water Break" }
+                            CardDescription { text: "Every 45 minutes for 2 minutes" }
+                        }
+                        CardContent {
+                            Text {
+                                text: "Card content in the card's text colour."
+                                color: window.colors.cardForeground
+                                font.family: Theme.fontFamily
+                                font.pixelSize: Theme.textSm.size
+                            }
+                        }
+                        CardFooter {
+                            spacing: 8
+                            Button { text: "Open Dialog"; onClicked: window.dialogOpen = true }
+                            Button { variant: "outline"; text: "Cancel" }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.fillWidth: true
+                    spacing: 14
+
+                    Heading { text: "Pictograms at 16, 20 and 64 px" }
+                    GridLayout {
+                        columns: 3
+                        columnSpacing: 20
+                        rowSpacing: 6
+                        Repeater {
+                            model: Pictograms.breakNames.concat(Pictograms.interfaceNames)
+                            ColumnLayout {
+                                required property string modelData
+                                spacing: 2
+                                Row {
+                                    spacing: 8
+                                    Icon { name: modelData; size: 16; anchors.bottom: parent.bottom }
+                                    Icon { name: modelData; size: 20; anchors.bottom: parent.bottom }
+                                    Icon { name: modelData; size: 64 }
+                                }
+                                Caption { text: modelData }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Dialog {
+            isOpen: window.dialogOpen
+            title: "Edit Break"
+            description: "Change how often this break comes and how long it lasts."
+            onClose: window.dialogOpen = false
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Label { text: "Name" }
+                Input { Layout.fillWidth: true; text: "Water Break" }
+                Label { text: "Pictogram" }
+                Select {
+                    Layout.fillWidth: true
+                    value: "Coffee"
+                    options: Pictograms.breakNames.map(name => ({ value: name, label: name }))
+                }
+                Button { Layout.alignment: Qt.AlignRight; text: "Save"; onClicked: window.dialogOpen = false }
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        if (selectOpen)
+            select.popup.open();
+    }
+}
