@@ -37,7 +37,7 @@ BreakDefinition BreakDefinition::newRecord()
     return record;
 }
 
-std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value)
+std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value, const BreakDefinition& base)
 {
     const QJsonObject object = value.toObject();
     if (!value.isObject() || !object.value(QLatin1String("id")).isString()) {
@@ -45,7 +45,7 @@ std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value
         return std::nullopt;
     }
 
-    BreakDefinition record;
+    BreakDefinition record = base;
     StoredRecordReader reader(object);
     reader.read(QStringLiteral("id"), record.id);
     reader.read(QStringLiteral("name"), record.name);
@@ -63,9 +63,14 @@ std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value
 
     const QStringList faulty = reader.missingFields() + reader.invalidFields();
     if (!faulty.isEmpty())
-        qWarning().noquote() << QStringLiteral("Stored break \"%1\" lacks valid %2; using the defaults for them")
+        qWarning().noquote() << QStringLiteral("Break \"%1\" lacks valid %2; keeping the earlier or default values")
                                     .arg(record.id, faulty.join(QStringLiteral(", ")));
     return record;
+}
+
+std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value)
+{
+    return fromJson(value, BreakDefinition());
 }
 
 QJsonObject BreakDefinition::toJson() const

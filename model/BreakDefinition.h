@@ -31,7 +31,9 @@ struct BreakDefinition
     // A new record with a fresh random id.
     static BreakDefinition newRecord();
     // Nothing when the value is not an object with a text id; fields that are missing or of the
-    // wrong kind take the new-record defaults, with one warning for the record.
+    // wrong kind keep their values from `base` (a new record's defaults unless given), with one
+    // warning for the record.
+    static std::optional<BreakDefinition> fromJson(const QJsonValue& value, const BreakDefinition& base);
     static std::optional<BreakDefinition> fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
 

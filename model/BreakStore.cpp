@@ -42,7 +42,7 @@ void BreakStore::updateBreak(const QString& id, const QJsonObject& partial)
             merged.insert(it.key(), it.value());
         // The record keeps its id even if the partial carries another.
         merged.insert(QStringLiteral("id"), id);
-        record = BreakDefinition::fromJson(merged).value_or(record);
+        record = BreakDefinition::fromJson(merged, record).value_or(record);
     }
     replaceAndWrite(std::move(breaks));
 }

@@ -22,6 +22,8 @@ void IdleMonitor::setActivitySource(QObject* window)
     if (m_activitySource)
         m_activitySource->removeEventFilter(this);
     m_activitySource = window;
+    if (m_activitySource && m_checkInterval.isActive())
+        m_activitySource->installEventFilter(this);
 }
 
 void IdleMonitor::init()

@@ -68,6 +68,8 @@ BreakDefinition quickBreakRecord(qint64 now, const QJsonObject& request)
 Scheduler::Scheduler(const Services& services, QObject* parent) : QObject(parent), m_services(services)
 {
     m_timer.setInterval(tickIntervalMs);
+    // A coarse timer may run a tick late enough to skip the one second that sends the two-minute notice.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Scheduler::tick);
     connect(&m_services.shell, &DesktopShell::windowCreated, this, &Scheduler::onWindowCreated);
     connect(&m_services.shell, &DesktopShell::windowDestroyed, this, &Scheduler::onWindowDestroyed);
@@ -179,6 +181,9 @@ void Scheduler::tick()
         }
     }
 
+    // The previous break's windows are still closing: their labels are taken until they are gone.
+    if (breakWindowsStillOpen())
+        return;
     startBreak(next, now);
 }
 
@@ -224,7 +229,7 @@ void Scheduler::startBreak(BreakDefinition breakDefinition, qint64 now)
 void Scheduler::triggerQuickBreak(const QJsonObject& request)
 {
     StatusStore& status = m_services.status;
-    if (status.activeBreak() || m_windowSpawnLock) {
+    if (status.activeBreak() || m_windowSpawnLock || breakWindowsStillOpen()) {
         // The running break goes on; a second one on top of it would only confuse its windows.
         qInfo() << "[Scheduler] A break is already running; Quick Break not started.";
         return;

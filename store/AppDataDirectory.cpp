@@ -10,7 +10,9 @@ QString applicationDataDirectory()
 {
 #ifdef Q_OS_WIN
     // Qt's generic data location is the local folder on Windows; the records roam with the user.
-    const QString base = qEnvironmentVariable("APPDATA");
+    QString base = qEnvironmentVariable("APPDATA");
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 #else
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 #endif

@@ -118,8 +118,8 @@ void TestBreakDefinition::faultyFieldsTakeNewRecordDefaults()
     else
         stored.insert(field, storedValue);
 
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Stored break \"r1\" lacks valid %1; using the "
-                                                                 "defaults for them")
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Break \"r1\" lacks valid %1; keeping the earlier "
+                                                                 "or default values")
                                                       .arg(field)));
     const auto record = BreakDefinition::fromJson(stored);
     QVERIFY(record);
@@ -139,7 +139,7 @@ void TestBreakDefinition::entriesThatCannotBeRecordsAreDropped()
                             parse(R"({"id": "minimal"})")};
     for (int i = 0; i < 3; ++i)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Dropped a stored break"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Stored break \"minimal\" lacks valid name, description"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Break \"minimal\" lacks valid name, description"));
 
     const BreakList breaks = breaksFromJson(stored);
     QCOMPARE(breaks.size(), 2);

@@ -101,6 +101,14 @@ void TestBreakStore::actionsWriteTheWholeListEveryTime()
     stroll.skipAfterSeconds.reset();
     QCOMPARE(breaks.breaks().at(2), stroll);
 
+    // A field the update gets wrong keeps the record's own value, not a new record's default.
+    QTest::ignoreMessage(QtWarningMsg, "Break \"eye-rest\" lacks valid intervalMinutes, startTime; keeping the "
+                                       "earlier or default values");
+    breaks.updateBreak(QStringLiteral("eye-rest"), {{"intervalMinutes", 0}, {"startTime", "9:00"}, {"name", "Eyes"}});
+    QCOMPARE(breaks.breaks().at(1).intervalMinutes, 30);
+    QCOMPARE(breaks.breaks().at(1).startTime, QStringLiteral("00:00"));
+    QCOMPARE(breaks.breaks().at(1).name, QStringLiteral("Eyes"));
+
     BreakDefinition added = BreakDefinition::newRecord();
     added.name = QStringLiteral("  Spaces kept  ");
     breaks.addBreak(added);
@@ -108,7 +116,7 @@ void TestBreakStore::actionsWriteTheWholeListEveryTime()
 
     const QJsonArray written = storedList(file);
     QCOMPARE(written.size(), 4);
-    QCOMPARE(written.at(0).toObject().value("id"), QJsonValue("eye-rest"));
+    QCOMPARE(written.at(0).toObject().value("name"), QJsonValue("Eyes"));
     QCOMPARE(written.at(1).toObject(), stroll.toJson());
     QCOMPARE(written.at(3).toObject(), added.toJson());
 

@@ -10,6 +10,7 @@
 #include "scheduler/StatusStore.h"
 #include "store/KeyValueStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,6 +125,10 @@ private slots:
     void placement();
     void recalculateKeepsTimesUnlessIntervalChanges();
     void countdownSendsOneTwoMinuteNotice();
+    void noNoticeBelowTwoMinutesAndFailedNoticeIsLogged();
+    void equalTimesGoToTheFirstInTheList();
+    void newWorkingHoursMoveTimesInside();
+    void nextBreakWaitsForTheLastBreaksWindows();
     void dueBreakStartsSessionAndOpensWindow();
     void wakingAfterTheTriggerFiresAtOnce();
     void skipLockComesFromBreakOrSetting_data();
@@ -253,12 +258,60 @@ void TestScheduler::countdownSendsOneTwoMinuteNotice()
     QCOMPARE(h.shell.notifications().at(0).title, QStringLiteral("Restova"));
     QCOMPARE(h.shell.notifications().at(0).body, QStringLiteral("LONG in 2 minutes."));
     QCOMPARE(h.status.remainingSeconds(), std::optional<double>(1.0));
+}
 
-    // A failed notice is logged and the countdown goes on; a countdown of two minutes gets none.
-    h.shell.setNotificationError("no daemon");
+void TestScheduler::noNoticeBelowTwoMinutesAndFailedNoticeIsLogged()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("short", 2), makeBreak("later", 10)});
+    h.scheduler.init();
+    // A countdown that starts at two minutes never counts from above them: no notice.
+    h.tickFor(119);
+    QVERIFY(h.shell.notifications().isEmpty());
+
     h.breaks.toggleBreak("short");
-    h.tickFor(30);
+    h.shell.setNotificationError(QStringLiteral("no notification service"));
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Notification failed no notification service");
+    h.tickFor(10 * 60 - 119 - 120);
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(120.0));
     QCOMPARE(h.shell.notifications().size(), 1);
+    QCoreApplication::processEvents(); // the failure arrives after the call returned
+    // The countdown goes on after the failure.
+    h.tickFor(1);
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(119.0));
+}
+
+void TestScheduler::equalTimesGoToTheFirstInTheList()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("first", 20), makeBreak("second", 20)});
+    h.scheduler.init();
+    QCOMPARE(h.timeOf("first"), h.timeOf("second"));
+    QCOMPARE(h.nextId(), QStringLiteral("first"));
+}
+
+void TestScheduler::newWorkingHoursMoveTimesInside()
+{
+    TempStoreFile file;
+    Harness h(file, utc("2026-03-04T10:00:00Z"));
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 30)});
+    h.scheduler.init();
+    QCOMPARE(h.timeOf("a"), utc("2026-03-04T10:30:00Z"));
+
+    // From 14:00 on only: 10:30 steps on by 30 minutes to 14:00, and the state is saved.
+    h.setHours({0, 1, 2, 3, 4, 5, 6}, "14:00", "18:00");
+    QCOMPARE(h.timeOf("a"), utc("2026-03-04T14:00:00Z"));
+    QCOMPARE(h.storedState().value("nextTriggerTimes").toObject().value("a").toInteger(), utc("2026-03-04T14:00:00Z"));
+
+    // Overnight hours hold no minute: no next break at all.
+    h.setHours({0, 1, 2, 3, 4, 5, 6}, "22:00", "06:00");
+    QVERIFY(!h.status.nextBreak());
+    QVERIFY(!h.status.remainingSeconds());
 }
 
 void TestScheduler::dueBreakStartsSessionAndOpensWindow()
@@ -390,6 +443,32 @@ void TestScheduler::allMonitorsAndFirstWindowEndsTheBreak()
     QCOMPARE(h.cue.plays, 2);
 }
 
+void TestScheduler::nextBreakWaitsForTheLastBreaksWindows()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.settings.updateSettings({{"displayTarget", "all"}});
+    h.shell.setMonitors({{"A", {0, 0}, {800, 600}}, {"B", {800, 0}, {800, 600}}});
+    BreakDefinition a = makeBreak("a", 1, 10);
+    a.skipAfterSeconds = 0;
+    h.setBreaks({a});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    h.tickFor(60);
+    h.shell.fireDestroyed("break_window_0"); // skipped at once; break_window_1 is still closing
+
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] A break is already running; Quick Break not started.");
+    h.scheduler.triggerQuickBreak({});
+    QCOMPARE(h.shell.createdWindows().size(), 2);
+
+    h.shell.fireDestroyed("break_window_1");
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering Quick Break: Quick Break");
+    h.scheduler.triggerQuickBreak({});
+    QCOMPARE(h.shell.createdWindows().size(), 4);
+    QVERIFY(h.scheduler.state().activeBreakSession->breakId.startsWith("quick-break-"));
+}
+
 void TestScheduler::earlyCloseReopensWithSameTimes()
 {
     TempStoreFile file;
@@ -426,14 +505,17 @@ void TestScheduler::earlyCloseReopensWithSameTimes()
 void TestScheduler::restartDuringBreak_data()
 {
     QTest::addColumn<int>("downSeconds");
+    QTest::addColumn<bool>("deleted"); // the schedule was deleted before the restart
     QTest::addColumn<bool>("reopens");
-    QTest::newRow("back 10 s later") << 10 << true;
-    QTest::newRow("back after the end") << 120 << false;
+    QTest::newRow("back 10 s later") << 10 << false << true;
+    QTest::newRow("back after the end") << 120 << false << false;
+    QTest::newRow("schedule deleted meanwhile") << 10 << true << false;
 }
 
 void TestScheduler::restartDuringBreak()
 {
     QFETCH(int, downSeconds);
+    QFETCH(bool, deleted);
     QFETCH(bool, reopens);
     TempStoreFile file;
     std::optional<BreakSession> session;
@@ -448,14 +530,17 @@ void TestScheduler::restartDuringBreak()
         session = first.scheduler.state().activeBreakSession;
         first.clock.advanceMs(30'000); // killed 30 s into the break
         killedAt = first.clock.nowMs();
+        if (deleted)
+            first.breaks.deleteBreak("a");
     }
     Harness second(file, killedAt + downSeconds * 1000LL);
-    if (reopens)
-        QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Interrupted active break detected on startup!");
-    else
+    const bool endedMeanwhile = downSeconds * 1000 + 30'000 >= 120'000;
+    if (endedMeanwhile)
         QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Active break naturally completed during downtime.");
+    else
+        QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Interrupted active break detected on startup!");
     second.scheduler.init();
-    if (reopens)
+    if (!endedMeanwhile)
         QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
     second.tickFor(1);
 
@@ -588,7 +673,6 @@ void TestScheduler::quickBreakPushesOverlappingBreaks()
     h.allDayUtc();
     h.setBreaks({makeBreak("near", 30), makeBreak("far", 60)});
     h.scheduler.init();
-    h.store.writeStored("restova_schedule_state_v1", {});
     h.tickFor(30 * 60 - 100); // "near" due in 100 s, "far" in 1900 s
     const qint64 now = h.clock.nowMs();
     const qint64 farBefore = h.timeOf("far");
