@@ -11,12 +11,15 @@
 
 #include <QDir>
 
-AppServices::AppServices(QObject* parent)
-    : QObject(parent), m_handOver(InstanceChannel::serverName()), m_shell(&createInterfaceWindow),
+AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
+    : QObject(parent),
+      m_handOver(ownsInstanceLock ? std::make_unique<HandOverListener>(InstanceChannel::serverName()) : nullptr),
+      m_shell(&createInterfaceWindow),
       m_store(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(KeyValueStore::fileName)), m_clock),
       m_commands(m_shell)
 {
-    connect(&m_handOver, &HandOverListener::handOverReceived, this, &AppServices::bringMainWindowForward);
+    if (m_handOver)
+        connect(m_handOver.get(), &HandOverListener::handOverReceived, this, &AppServices::bringMainWindowForward);
 #ifdef Q_OS_UNIX
     connect(&m_terminationSignals, &TerminationSignals::received, this, &requestOrderlyExit);
 #endif

@@ -13,6 +13,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 // The running copy's native side, set up in this order: the hand-over listener, the desktop shell
 // (also the login-item service and the URL opener), the key-value store, the native commands, and
 // the main window, created hidden.
@@ -23,7 +25,9 @@ class AppServices : public QObject
 public:
     static constexpr auto mainWindowLabel = "main";
 
-    explicit AppServices(QObject* parent = nullptr);
+    // Without the single-instance lock (its holder did not answer) this copy runs but does not
+    // listen for later starts: listening would take the channel away from the copy that holds it.
+    explicit AppServices(bool ownsInstanceLock, QObject* parent = nullptr);
 
     DesktopShell& shell() { return m_shell; }
     KeyValueStore& store() { return m_store; }
@@ -35,7 +39,7 @@ private:
     void bringMainWindowForward();
 
     SystemClock m_clock;
-    HandOverListener m_handOver;
+    std::unique_ptr<HandOverListener> m_handOver;
     QtDesktopShell m_shell;
     KeyValueStore m_store;
     NativeCommands m_commands;

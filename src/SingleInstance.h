@@ -15,6 +15,8 @@ public:
     // arguments to that copy. True when handed over: the process is to end with code 0 at once.
     // False means run: either the lock is ours, or no running copy answered.
     bool handOverToRunningCopy(const QStringList& arguments);
+    // Only the holder may own the hand-over channel: listening would take it from a live copy.
+    bool holdsLock() const { return m_lock.isLocked(); }
 
 private:
     QLockFile m_lock;

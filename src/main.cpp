@@ -26,13 +26,15 @@ int main(int argc, char* argv[])
     if (instance.handOverToRunningCopy(argumentsOf(argc, argv)))
         return 0;
 
-    QApplication app(argc, argv);
+    // Qt's own options (-style, -qwindowtitle, -platform...) are not read either: arguments change nothing.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QString::fromLatin1(AppIdentity::productName));
     QApplication::setApplicationVersion(QString::fromLatin1(AppIdentity::version));
     QApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::applicationId));
     if (QFile::exists(QString::fromLatin1(iconResource)))
         QApplication::setWindowIcon(QIcon(QString::fromLatin1(iconResource)));
 
-    AppServices services;
+    AppServices services(instance.holdsLock());
     return QApplication::exec();
 }

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     if (arguments.size() != 4)
         return 2;
 
-    AppServices services;
+    AppServices services(true);
     services.store().writeStored(arguments[1], arguments[2]);
     if (arguments[3] == QLatin1String("quit_app")) {
         services.commands().call(QStringLiteral("quit_app"));
