@@ -40,8 +40,9 @@ void AppServices::createMainWindow()
 void AppServices::loadRecords()
 {
     // The main window's views do this once they exist; until then it is done here, so that a first
-    // start stores the default records.
-    SettingsStore settings(m_store, [this] { return m_shell.prefersDarkAppearance(); });
+    // start stores the default records. Nothing is drawn yet, so the desktop's dark preference (a
+    // D-Bus round trip) is not asked for.
+    SettingsStore settings(m_store, [] { return false; });
     BreakStore breaks(m_store);
     settings.loadSettings();
     breaks.loadBreaks();
