@@ -31,6 +31,24 @@ void BreakStore::addBreak(const BreakDefinition& record)
     replaceAndWrite(std::move(breaks));
 }
 
+void BreakStore::addBreak(const QJsonObject& record)
+{
+    const BreakDefinition base = BreakDefinition::newRecord();
+    QJsonObject complete = base.toJson();
+    for (auto field = record.begin(); field != record.end(); ++field)
+        complete.insert(field.key(), field.value());
+    addBreak(BreakDefinition::fromJson(complete, base).value_or(base));
+}
+
+QJsonObject BreakStore::findBreak(const QString& id) const
+{
+    for (const BreakDefinition& record : m_breaks) {
+        if (record.id == id)
+            return record.toJson();
+    }
+    return {};
+}
+
 void BreakStore::updateBreak(const QString& id, const QJsonObject& partial)
 {
     BreakList breaks = m_breaks;

@@ -3,6 +3,7 @@
 
 #include "model/BreakDefinition.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 
@@ -14,6 +15,8 @@ class BreakStore : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // The list as the views read it: the stored records, in display order.
+    Q_PROPERTY(QJsonArray breaks READ breaksArray NOTIFY breaksChanged)
 
 public:
     static constexpr auto breaksKey = "restova_breaks_v1";
@@ -22,14 +25,19 @@ public:
 
     const BreakList& breaks() const { return m_breaks; }
     bool isLoading() const { return m_isLoading; }
+    QJsonArray breaksArray() const { return breaksToJson(m_breaks); }
+    // The stored record with that id, or an empty object.
+    Q_INVOKABLE QJsonObject findBreak(const QString& id) const;
 
     // Reads the list; an absent, empty or malformed one is replaced by the defaults.
     void loadBreaks();
     void addBreak(const BreakDefinition& record);
+    // A record from a view; fields it lacks take a new record's values.
+    Q_INVOKABLE void addBreak(const QJsonObject& record);
     // Lays `partial` over the record with that id; an unknown id still writes the list.
-    void updateBreak(const QString& id, const QJsonObject& partial);
-    void deleteBreak(const QString& id);
-    void toggleBreak(const QString& id);
+    Q_INVOKABLE void updateBreak(const QString& id, const QJsonObject& partial);
+    Q_INVOKABLE void deleteBreak(const QString& id);
+    Q_INVOKABLE void toggleBreak(const QString& id);
     void resetToDefaults();
 
 signals:

@@ -19,6 +19,8 @@ class SettingsStore : public QObject
     Q_PROPERTY(QString currentView READ currentView WRITE setCurrentView NOTIFY currentViewChanged)
     Q_PROPERTY(QString theme READ theme WRITE setTheme NOTIFY themeChanged)
     Q_PROPERTY(bool darkApplied READ isDarkApplied NOTIFY themeApplied)
+    // The settings as the views read them: the stored record's fields.
+    Q_PROPERTY(QJsonObject settings READ settingsObject NOTIFY settingsChanged)
 
 public:
     static constexpr auto settingsKey = "restova_global_settings_v1";
@@ -31,13 +33,14 @@ public:
     QString theme() const { return m_theme; }
     bool isDarkApplied() const { return m_darkApplied; }
     const AppSettings& settings() const { return m_settings; }
+    QJsonObject settingsObject() const { return m_settings.toJson(); }
 
-    void setCurrentView(const QString& view);
+    Q_INVOKABLE void setCurrentView(const QString& view);
     void loadSettings();
     // Merges `partial` one level deep over the settings and writes the whole record.
-    void updateSettings(const QJsonObject& partial);
+    Q_INVOKABLE void updateSettings(const QJsonObject& partial);
     // Stores the choice and applies light or dark to this window.
-    void setTheme(const QString& theme);
+    Q_INVOKABLE void setTheme(const QString& theme);
     // Applies the current choice again without storing it.
     void applyTheme();
 

@@ -5,6 +5,46 @@
 
 StatusStore::StatusStore(const Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
+namespace {
+
+template<typename T>
+QVariant valueOrUndefined(const std::optional<T>& value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariant recordOrUndefined(const std::optional<BreakDefinition>& record)
+{
+    return record ? QVariant(record->toJson()) : QVariant();
+}
+
+} // namespace
+
+QVariant StatusStore::nextBreakValue() const
+{
+    return recordOrUndefined(m_nextBreak);
+}
+
+QVariant StatusStore::nextBreakAtValue() const
+{
+    return valueOrUndefined(m_nextBreakAt);
+}
+
+QVariant StatusStore::remainingSecondsValue() const
+{
+    return valueOrUndefined(m_remainingSeconds);
+}
+
+QVariant StatusStore::activeBreakValue() const
+{
+    return recordOrUndefined(m_activeBreak);
+}
+
+QVariant StatusStore::pauseExpirationValue() const
+{
+    return valueOrUndefined(m_pauseExpiration);
+}
+
 void StatusStore::setNextBreak(const std::optional<BreakDefinition>& next, std::optional<qint64> at)
 {
     if (next == m_nextBreak && at == m_nextBreakAt)

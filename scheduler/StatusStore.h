@@ -4,6 +4,7 @@
 #include "model/BreakDefinition.h"
 
 #include <QObject>
+#include <QVariant>
 
 #include <optional>
 
@@ -16,6 +17,12 @@ class StatusStore : public QObject
     Q_OBJECT
     Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
     Q_PROPERTY(bool isIdle READ isIdle NOTIFY isIdleChanged)
+    // For the views: a break is a record object, a missing value is undefined.
+    Q_PROPERTY(QVariant nextBreak READ nextBreakValue NOTIFY nextBreakChanged)
+    Q_PROPERTY(QVariant nextBreakAt READ nextBreakAtValue NOTIFY nextBreakChanged)
+    Q_PROPERTY(QVariant remainingSeconds READ remainingSecondsValue NOTIFY remainingSecondsChanged)
+    Q_PROPERTY(QVariant activeBreak READ activeBreakValue NOTIFY activeBreakChanged)
+    Q_PROPERTY(QVariant pauseExpiration READ pauseExpirationValue NOTIFY pauseExpirationChanged)
 
 public:
     explicit StatusStore(const Clock& clock, QObject* parent = nullptr);
@@ -27,6 +34,12 @@ public:
     bool isPaused() const { return m_isPaused; }
     bool isIdle() const { return m_isIdle; }
     std::optional<qint64> pauseExpiration() const { return m_pauseExpiration; }
+
+    QVariant nextBreakValue() const;
+    QVariant nextBreakAtValue() const;
+    QVariant remainingSecondsValue() const;
+    QVariant activeBreakValue() const;
+    QVariant pauseExpirationValue() const;
 
     void setNextBreak(const std::optional<BreakDefinition>& next, std::optional<qint64> at);
     void setRemainingSeconds(std::optional<double> seconds);

@@ -2,10 +2,7 @@
 #include "src/AppServices.h"
 
 #include "model/AppIdentity.h"
-#include "model/BreakStore.h"
-#include "model/SettingsStore.h"
 #include "src/InstanceChannel.h"
-#include "src/InterfaceWindow.h"
 #include "src/OrderlyExit.h"
 #include "store/AppDataDirectory.h"
 
@@ -13,9 +10,11 @@
 
 AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
     : QObject(parent),
-      m_handOver(ownsInstanceLock ? std::make_unique<HandOverListener>(InstanceChannel::serverName()) : nullptr),
-      m_shell(&createInterfaceWindow),
       m_store(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(KeyValueStore::fileName)), m_clock),
+      m_status(m_clock), m_program(m_clock, m_shell, m_status, [this] { quitApp(); }),
+      m_windows({m_clock, m_store, m_shell, m_status, m_audioOutput, [this] { quitApp(); }}, m_program),
+      m_handOver(ownsInstanceLock ? std::make_unique<HandOverListener>(InstanceChannel::serverName()) : nullptr),
+      m_shell([this](const QString& label, const QString& pageAddress) { return m_windows.create(label, pageAddress); }),
       m_commands(m_shell)
 {
     if (m_handOver)
@@ -24,7 +23,6 @@ AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
     connect(&m_terminationSignals, &TerminationSignals::received, this, &requestOrderlyExit);
 #endif
     createMainWindow();
-    loadRecords();
 }
 
 void AppServices::createMainWindow()
@@ -37,17 +35,6 @@ void AppServices::createMainWindow()
     m_shell.createWindow(QString::fromLatin1(mainWindowLabel), QStringLiteral("/"), options);
 }
 
-void AppServices::loadRecords()
-{
-    // The main window's views do this once they exist; until then it is done here, so that a first
-    // start stores the default records. Nothing is drawn yet, so the desktop's dark preference (a
-    // D-Bus round trip) is not asked for.
-    SettingsStore settings(m_store, [] { return false; });
-    BreakStore breaks(m_store);
-    settings.loadSettings();
-    breaks.loadBreaks();
-}
-
 void AppServices::bringMainWindowForward()
 {
     const QString label = QString::fromLatin1(mainWindowLabel);
@@ -55,4 +42,9 @@ void AppServices::bringMainWindowForward()
         return;
     m_shell.showWindow(label);
     m_shell.focusWindow(label);
+}
+
+void AppServices::quitApp()
+{
+    m_commands.call(QString::fromLatin1(NativeCommands::quitCommand));
 }

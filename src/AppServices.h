@@ -2,10 +2,14 @@
 #pragma once
 
 #include "model/Clock.h"
+#include "scheduler/QtAudioOutput.h"
+#include "scheduler/StatusStore.h"
 #include "shell/QtDesktopShell.h"
 #include "src/HandOverListener.h"
 #include "src/NativeCommands.h"
 #include "store/KeyValueStore.h"
+#include "ui/InterfaceWindows.h"
+#include "ui/Program.h"
 
 #ifdef Q_OS_UNIX
 #include "src/TerminationSignals.h"
@@ -15,9 +19,10 @@
 
 #include <memory>
 
-// The running copy's native side, set up in this order: the hand-over listener, the desktop shell
-// (also the login-item service and the URL opener), the key-value store, the native commands, and
-// the main window, created hidden.
+// The running copy, set up in this order: the key-value store, the hand-over listener, the desktop
+// shell (also the login-item service and the URL opener), the native commands, and the main window,
+// created hidden, whose start-up runs the program's services. What the windows' views share is
+// made first, so it outlives every window.
 class AppServices : public QObject
 {
     Q_OBJECT
@@ -35,13 +40,17 @@ public:
 
 private:
     void createMainWindow();
-    void loadRecords();
     void bringMainWindowForward();
+    void quitApp();
 
     SystemClock m_clock;
+    KeyValueStore m_store;
+    StatusStore m_status;
+    QtAudioOutput m_audioOutput;
+    Program m_program;
+    InterfaceWindows m_windows;
     std::unique_ptr<HandOverListener> m_handOver;
     QtDesktopShell m_shell;
-    KeyValueStore m_store;
     NativeCommands m_commands;
 #ifdef Q_OS_UNIX
     TerminationSignals m_terminationSignals;

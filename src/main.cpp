@@ -6,6 +6,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QQmlExtensionPlugin>
+
+// The views are compiled in as static QML modules.
+Q_IMPORT_QML_PLUGIN(RestovaPlugin)
+Q_IMPORT_QML_PLUGIN(Restova_KitPlugin)
 
 namespace {
 constexpr auto iconResource = ":/restova/icons/restova-32.png";

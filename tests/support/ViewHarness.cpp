@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ViewHarness.h"
+
+#include <QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(RestovaPlugin)
+Q_IMPORT_QML_PLUGIN(Restova_KitPlugin)
+
+ViewHarness::ViewHarness()
+    : store(storeFile.path(), clock), status(clock), program(clock, shell, status, [this] { ++quitCalls; }),
+      windows({clock, store, shell, status, audio, [this] { ++quitCalls; }}, program)
+{
+}
+
+ViewHarness::~ViewHarness()
+{
+    for (const QPointer<InterfaceWindow>& window : std::as_const(m_opened))
+        delete window.data();
+}
+
+InterfaceWindow* ViewHarness::open(const QString& label, const QString& pageAddress)
+{
+    // The fake desktop learns of the window, so its notices and requests can name it.
+    shell.createWindow(label, pageAddress, WindowOptions{});
+    auto* window = static_cast<InterfaceWindow*>(windows.create(label, pageAddress));
+    m_opened.append(window);
+    return window;
+}
+
+InterfaceWindow* ViewHarness::openMain()
+{
+    InterfaceWindow* window = open(QStringLiteral("main"), QStringLiteral("/"));
+    shell.fireCreated(QStringLiteral("main"));
+    window->show();
+    return window;
+}
+
+QQuickItem* ViewHarness::viewOf(InterfaceWindow* window)
+{
+    const QList<QQuickItem*> children = window->contentItem()->childItems();
+    return children.isEmpty() ? nullptr : children.constFirst();
+}
+
+QQuickItem* ViewHarness::find(QQuickItem* root, const QString& objectName)
+{
+    if (!root)
+        return nullptr;
+    return root->findChild<QQuickItem*>(objectName);
+}

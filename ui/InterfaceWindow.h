@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QQuickWindow>
+#include <QtQml/qqmlregistration.h>
+
+// Every window of the program. The kit draws a window in the dark palette while `dark` is set.
+class InterfaceWindow : public QQuickWindow
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Windows are opened through the desktop shell.")
+    Q_PROPERTY(bool dark READ isDark WRITE setDark NOTIFY darkChanged)
+
+public:
+    using QQuickWindow::QQuickWindow;
+
+    bool isDark() const { return m_dark; }
+    void setDark(bool dark);
+
+signals:
+    void darkChanged();
+
+private:
+    bool m_dark = false;
+};

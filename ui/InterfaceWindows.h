@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/MainServices.h"
+#include "ui/WindowRole.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+class BreakStore;
+class InterfaceWindow;
+class Program;
+class QQmlEngine;
+class QWindow;
+class SettingsStore;
+
+// Opens every window of the program: each gets its own settings and break list, loaded before
+// anything of its role is drawn, and the view of its role. The main window also starts the
+// program's services. All views share one QML engine, made when the first view is needed.
+class InterfaceWindows : public QObject
+{
+    Q_OBJECT
+
+public:
+    InterfaceWindows(const ProgramParts& parts, Program& program, QObject* parent = nullptr);
+    ~InterfaceWindows() override;
+
+    // The desktop shell's window factory.
+    QWindow* create(const QString& label, const QString& pageAddress);
+
+    static QUrl viewOf(WindowRole role);
+    MainServices* mainServices() const { return m_mainServices; }
+
+private:
+    struct ViewInputs
+    {
+        SettingsStore* settings;
+        BreakStore* breaks;
+        QString label;
+        QString pageAddress;
+    };
+
+    void startMain(InterfaceWindow* window, const ViewInputs& inputs);
+    void showView(InterfaceWindow* window, WindowRole role, const ViewInputs& inputs);
+    QQmlEngine& engine();
+
+    ProgramParts m_parts;
+    Program& m_program;
+    std::unique_ptr<QQmlEngine> m_engine;
+    QPointer<MainServices> m_mainServices;
+};

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "model/BreakStore.h"
+#include "model/SettingsStore.h"
+#include "scheduler/AudioService.h"
+#include "scheduler/Scheduler.h"
+#include "scheduler/StatusStore.h"
+
+#include <QtQml/qqmlregistration.h>
+
+// The core's holders and services as the views name them; the core itself knows nothing of QML.
+
+struct SettingsStoreForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SettingsStore)
+    QML_NAMED_ELEMENT(SettingsStore)
+    QML_UNCREATABLE("Each window holds its own.")
+};
+
+struct BreakStoreForeign
+{
+    Q_GADGET
+    QML_FOREIGN(BreakStore)
+    QML_NAMED_ELEMENT(BreakStore)
+    QML_UNCREATABLE("Each window holds its own.")
+};
+
+struct StatusStoreForeign
+{
+    Q_GADGET
+    QML_FOREIGN(StatusStore)
+    QML_NAMED_ELEMENT(StatusStore)
+    QML_UNCREATABLE("One for the program: Program.status.")
+};
+
+struct SchedulerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(Scheduler)
+    QML_NAMED_ELEMENT(Scheduler)
+    QML_UNCREATABLE("One for the program: Program.scheduler.")
+};
+
+struct AudioServiceForeign
+{
+    Q_GADGET
+    QML_FOREIGN(AudioService)
+    QML_NAMED_ELEMENT(AudioService)
+    QML_UNCREATABLE("One for the program: Program.audio.")
+};

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QUrlQuery>
+
+// What a window is for; it travels in the `window` parameter of the page address it opens with.
+enum class WindowRole
+{
+    Main,
+    Tray,
+    Break,
+};
+
+// Any value but "tray" or "break", or none, is the main role.
+WindowRole windowRoleOf(const QString& pageAddress);
+// The address's parameters, decoded.
+QUrlQuery pageParameters(const QString& pageAddress);
