@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Renders one window of the program to a PNG, for the screenshots: the window opens as the program
+// opens it, on a store seeded from a JSON file and a clock standing at a given moment, then the named
+// items are clicked in order.
+// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--click NAME]... [--wait MS] --out FILE
+#include "ViewHarness.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QQmlExtensionPlugin>
+#include <QTest>
+
+#ifdef RESTOVA_HAS_BREAK_VIEW
+Q_IMPORT_QML_PLUGIN(Restova_BreakPlugin)
+#endif
+#ifdef RESTOVA_HAS_TRAY_VIEW
+Q_IMPORT_QML_PLUGIN(Restova_TrayPlugin)
+#endif
+#ifdef RESTOVA_HAS_MAIN_VIEW
+Q_IMPORT_QML_PLUGIN(Restova_MainPlugin)
+#endif
+
+namespace {
+
+bool seedStore(KeyValueStore& store, const QString& file)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        qWarning("Cannot read %s", qPrintable(file));
+        return false;
+    }
+    const QJsonObject records = QJsonDocument::fromJson(input.readAll()).object();
+    for (auto record = records.begin(); record != records.end(); ++record)
+        store.writeStored(record.key(), record.value());
+    return true;
+}
+
+void settle(int ms)
+{
+    QTest::qWait(ms);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption label(QStringLiteral("label"), QStringLiteral("window label"), QStringLiteral("label"),
+                                   QStringLiteral("main"));
+    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("page address"), QStringLiteral("address"),
+                                     QStringLiteral("/"));
+    const QCommandLineOption storeFile(QStringLiteral("store"), QStringLiteral("JSON records"), QStringLiteral("file"));
+    const QCommandLineOption now(QStringLiteral("now"), QStringLiteral("clock, ms since the epoch"), QStringLiteral("ms"));
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("WxH"), QStringLiteral("size"),
+                                  QStringLiteral("950x700"));
+    const QCommandLineOption click(QStringLiteral("click"), QStringLiteral("item objectName"), QStringLiteral("name"));
+    const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("ms before the grab"), QStringLiteral("ms"),
+                                  QStringLiteral("1500"));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("file"));
+    parser.addOptions({label, address, storeFile, now, size, click, wait, out});
+    parser.process(app);
+    if (!parser.isSet(out))
+        parser.showHelp(2);
+
+    ViewHarness harness;
+    if (parser.isSet(now))
+        harness.clock.setNowMs(parser.value(now).toLongLong());
+    if (parser.isSet(storeFile) && !seedStore(harness.store, parser.value(storeFile)))
+        return 1;
+
+    const QStringList dimensions = parser.value(size).split(QLatin1Char('x'));
+    const QSize windowSize(dimensions.value(0).toInt(), dimensions.value(1).toInt());
+    InterfaceWindow* window = nullptr;
+    if (windowRoleOf(parser.value(address)) == WindowRole::Main) {
+        window = harness.openMain();
+    } else {
+        window = harness.open(parser.value(label), parser.value(address));
+        window->show();
+    }
+    window->resize(windowSize);
+    settle(600);
+
+    for (const QString& name : parser.values(click)) {
+        QQuickItem* item = ViewHarness::find(ViewHarness::viewOf(window), name);
+        if (!item) {
+            qWarning("No item named %s", qPrintable(name));
+            return 1;
+        }
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        settle(400);
+    }
+    settle(parser.value(wait).toInt());
+
+    if (!window->grabWindow().save(parser.value(out))) {
+        qWarning("Could not write %s", qPrintable(parser.value(out)));
+        return 1;
+    }
+    return 0;
+}
