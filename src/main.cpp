@@ -2,6 +2,7 @@
 #include "model/AppIdentity.h"
 #include "src/AppServices.h"
 #include "src/SingleInstance.h"
+#include "ui/Renderer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     if (instance.handOverToRunningCopy(argumentsOf(argc, argv)))
         return 0;
 
+    useSoftwareRenderer();
     // Qt's own options (-style, -qwindowtitle, -platform...) are not read either: arguments change nothing.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);

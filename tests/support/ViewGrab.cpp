@@ -4,6 +4,7 @@
 // items are clicked in order.
 // Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--click NAME]... [--wait MS] --out FILE
 #include "ViewHarness.h"
+#include "ui/Renderer.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -46,6 +47,8 @@ void settle(int ms)
 
 int main(int argc, char* argv[])
 {
+    // Drawn as the program draws.
+    useSoftwareRenderer();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption label(QStringLiteral("label"), QStringLiteral("window label"), QStringLiteral("label"),

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import Qt5Compat.GraphicalEffects
+// Its C++ items are reached through the module, not the folder.
+import Restova.Kit
 
-// Black shadow layers (Theme.shadowSmall and the like) behind a rounded rectangle of the parent's size.
-// A glow extends `glowRadius` beyond its item and is half strong at its edge, so each layer's item is
-// inset by half its blur, which is where a blurred box shadow is half strong too.
+// Black shadow layers (Theme.shadowSmall and the like) behind a rounded rectangle of the parent's size:
+// each layer's box is the parent's grown by its spread and moved by its offset, then blurred.
 Item {
     id: root
 
@@ -16,17 +16,16 @@ Item {
 
     Repeater {
         model: root.layers
-        RectangularGlow {
+        ShadowLayer {
             required property var modelData
-            readonly property real inset: modelData.blur / 2 - modelData.spread
-            x: modelData.x + inset
-            y: modelData.y + inset
-            width: Math.max(0, root.width - 2 * inset)
-            height: Math.max(0, root.height - 2 * inset)
-            glowRadius: modelData.blur
-            spread: 0
+            readonly property real grow: modelData.spread + modelData.blur
+            x: modelData.x - grow
+            y: modelData.y - grow
+            width: Math.max(0, root.width + 2 * grow)
+            height: Math.max(0, root.height + 2 * grow)
+            blur: modelData.blur
+            cornerRadius: Math.max(0, root.radius + modelData.spread)
             color: Qt.rgba(0, 0, 0, modelData.opacity)
-            cornerRadius: Math.max(0, root.radius - inset) + glowRadius
         }
     }
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
+// Its C++ items are reached through the module, not the folder.
+import Restova.Kit
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 
 // A modal panel over the window. It never closes itself: Escape and the close button emit `close()`,
 // and the caller sets `isOpen` to false.
@@ -47,30 +48,16 @@ Item {
         T.Overlay.modal: Item {
             id: backdrop
 
-            // The software renderer draws no shader effects; there the page shows through unblurred.
-            readonly property bool blurs: dialog.blurSource !== null && GraphicsInfo.api !== GraphicsInfo.Software
-
             // The page itself stays drawn underneath: cover it, so only its blurred copy shows through.
             Rectangle {
                 anchors.fill: parent
-                visible: backdrop.blurs
                 color: dialog.colors.background
             }
 
-            ShaderEffectSource {
-                id: behind
+            // The page as it stood when the dialog opened; it is held still while the dialog is open.
+            BackdropBlur {
                 anchors.fill: parent
-                sourceItem: dialog.blurSource
-                visible: false
-                live: backdrop.blurs
-            }
-
-            GaussianBlur {
-                anchors.fill: parent
-                visible: backdrop.blurs
-                source: behind
-                radius: 16
-                samples: 33
+                source: dialog.blurSource
                 deviation: 8
             }
 

@@ -11,6 +11,8 @@ Q_IMPORT_QML_PLUGIN(Restova_KitPlugin)
 
 int main(int argc, char* argv[])
 {
+    // Drawn as the program draws its windows: by the CPU.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
