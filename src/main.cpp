@@ -12,6 +12,8 @@
 // The views are compiled in as static QML modules.
 Q_IMPORT_QML_PLUGIN(RestovaPlugin)
 Q_IMPORT_QML_PLUGIN(Restova_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Restova_BreakPlugin)
+Q_IMPORT_QML_PLUGIN(Restova_TrayPlugin)
 
 namespace {
 constexpr auto iconResource = ":/restova/icons/restova-32.png";

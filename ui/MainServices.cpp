@@ -10,7 +10,7 @@ MainServices::MainServices(const ProgramParts& parts, SettingsStore& settings, B
       m_idle(parts.clock, settings, parts.status, parts.shell),
       m_audio(settings, parts.shell, parts.audioOutput),
       m_scheduler({parts.clock, parts.store, settings, breaks, parts.status, parts.shell, m_audio, m_idle}),
-      m_autostart(settings, parts.shell)
+      m_autostart(settings, parts.shell), m_tray(parts.shell, settings)
 {
     m_idle.setActivitySource(mainWindow);
 }
@@ -27,6 +27,7 @@ void MainServices::start()
     m_autostart.init();
     if (!m_settings.settings().startMinimized)
         m_parts.shell.showWindow(label);
+    m_tray.start();
     m_parts.shell.setCloseHandler(label, [this] { return allowMainWindowClose(); });
 }
 

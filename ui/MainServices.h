@@ -5,6 +5,7 @@
 #include "scheduler/IdleMonitor.h"
 #include "scheduler/Scheduler.h"
 #include "ui/AutostartSync.h"
+#include "ui/tray/TrayController.h"
 
 #include <QObject>
 
@@ -30,7 +31,7 @@ struct ProgramParts
 };
 
 // The services the main window starts and owns: the scheduler with its idle monitor and cues, the
-// login-item sync and the close policy. Gone with the main window, which stops the scheduler.
+// login-item sync, the tray icon and the close policy. Gone with the main window, which stops the scheduler.
 class MainServices : public QObject
 {
     Q_OBJECT
@@ -58,4 +59,5 @@ private:
     AudioService m_audio;
     Scheduler m_scheduler;
     AutostartSync m_autostart;
+    TrayController m_tray;
 };

@@ -44,6 +44,8 @@ public:
 
     // Wall-clock milliseconds since the epoch.
     Q_INVOKABLE double now() const;
+    // The same clock for C++ parts of the views.
+    const Clock& clock() const { return m_clock; }
     Q_INVOKABLE void showWindow(const QString& label);
     Q_INVOKABLE void hideWindow(const QString& label);
     Q_INVOKABLE void focusWindow(const QString& label);

@@ -2,7 +2,9 @@
 // Renders one window of the program to a PNG, for the screenshots: the window opens as the program
 // opens it, on a store seeded from a JSON file and a clock standing at a given moment, then the named
 // items are clicked in order.
-// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--click NAME]... [--wait MS] --out FILE
+// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--click NAME]... [--wait MS]
+//          --out FILE
+// --services starts the program's services first (the main window, hidden), so the live status is filled.
 #include "ViewHarness.h"
 #include "ui/Renderer.h"
 
@@ -59,11 +61,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption now(QStringLiteral("now"), QStringLiteral("clock, ms since the epoch"), QStringLiteral("ms"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("WxH"), QStringLiteral("size"),
                                   QStringLiteral("950x700"));
+    const QCommandLineOption services(QStringLiteral("services"), QStringLiteral("start the program's services"));
     const QCommandLineOption click(QStringLiteral("click"), QStringLiteral("item objectName"), QStringLiteral("name"));
     const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("ms before the grab"), QStringLiteral("ms"),
                                   QStringLiteral("1500"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("file"));
-    parser.addOptions({label, address, storeFile, now, size, click, wait, out});
+    parser.addOptions({label, address, storeFile, now, size, services, click, wait, out});
     parser.process(app);
     if (!parser.isSet(out))
         parser.showHelp(2);
@@ -80,6 +83,10 @@ int main(int argc, char* argv[])
     if (windowRoleOf(parser.value(address)) == WindowRole::Main) {
         window = harness.openMain();
     } else {
+        if (parser.isSet(services)) {
+            harness.open(QStringLiteral("main"), QStringLiteral("/"));
+            harness.shell.fireCreated(QStringLiteral("main"));
+        }
         window = harness.open(parser.value(label), parser.value(address));
         window->show();
     }

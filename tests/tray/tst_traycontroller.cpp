@@ -1,0 +1,322 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CountingTrayShell.h"
+#include "FakeClock.h"
+#include "FakeDesktopShell.h"
+#include "TempStoreFile.h"
+#include "model/SettingsStore.h"
+#include "store/KeyValueStore.h"
+#include "ui/tray/TrayController.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+const QString trayId = QStringLiteral("restova_main");
+const QString popup = QStringLiteral("tray");
+const QString mainLabel = QStringLiteral("main");
+
+// The main window's settings on a store of their own.
+struct Settings
+{
+    explicit Settings(bool showTrayIcon)
+    {
+        store(showTrayIcon);
+        holder.loadSettings();
+    }
+    void store(bool showTrayIcon)
+    {
+        records.writeStored(QLatin1String(SettingsStore::settingsKey),
+                            QJsonObject{{QStringLiteral("showSystemTrayIcon"), showTrayIcon}});
+    }
+
+    FakeClock clock;
+    TempStoreFile file;
+    KeyValueStore records{file.path(), clock};
+    SettingsStore holder{records, [] { return false; }};
+};
+
+// A desktop with the main window on a 1920 x 1080 monitor.
+void placeMainWindow(FakeDesktopShell& shell)
+{
+    shell.createWindow(mainLabel, QStringLiteral("/"), WindowOptions{});
+    shell.setWindowMonitor(mainLabel, {QStringLiteral("DP-1"), QPoint(0, 0), QSize(1920, 1080)});
+}
+
+// The requests since the popup was asked for.
+QStringList popupRequests(const FakeDesktopShell& shell)
+{
+    QStringList requests = shell.windowRequests();
+    return requests.mid(requests.indexOf(QStringLiteral("create tray")));
+}
+
+} // namespace
+
+class TestTrayController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startCreatesTheIconWhenTheSettingIsOn_data();
+    void startCreatesTheIconWhenTheSettingIsOn();
+    void initTrayTwiceMakesOneIcon();
+    void destroyThenInitMakesOneIcon();
+    void anIconAlreadyThereIsTakenOver();
+    void aCallWhileCreatingMakesNoSecondIcon();
+    void failuresAreLoggedAndTriedAgain();
+    void updatesCarryingTheFieldDecide_data();
+    void updatesCarryingTheFieldDecide();
+    void firstClickCreatesThePopupOnceThenPlacesIt();
+    void clickOnTheShownPopupHidesIt();
+    void popupHidesWhenItLosesFocus();
+    void withoutAMonitorThePopupIsNotMoved();
+};
+
+void TestTrayController::startCreatesTheIconWhenTheSettingIsOn_data()
+{
+    QTest::addColumn<bool>("showTrayIcon");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestTrayController::startCreatesTheIconWhenTheSettingIsOn()
+{
+    QFETCH(bool, showTrayIcon);
+    Settings settings(showTrayIcon);
+    FakeDesktopShell shell;
+    QImage logo(16, 16, QImage::Format_ARGB32);
+    logo.fill(Qt::darkGreen);
+    shell.setApplicationIcon(logo);
+    TrayController tray(shell, settings.holder);
+
+    tray.start();
+
+    QCOMPARE(shell.trayIcons().keys(), showTrayIcon ? QStringList{trayId} : QStringList{});
+    QCOMPARE(tray.isInitialised(), showTrayIcon);
+    if (showTrayIcon) {
+        QCOMPARE(shell.trayIcons().value(trayId).tooltip, QStringLiteral("Restova"));
+        QCOMPARE(shell.trayIcons().value(trayId).image, logo);
+    }
+}
+
+void TestTrayController::initTrayTwiceMakesOneIcon()
+{
+    Settings settings(true);
+    CountingTrayShell shell;
+    TrayController tray(shell, settings.holder);
+
+    tray.initTray();
+    tray.initTray();
+
+    QCOMPARE(shell.created, 1);
+    QVERIFY(shell.hasTrayIcon(trayId));
+}
+
+void TestTrayController::destroyThenInitMakesOneIcon()
+{
+    Settings settings(true);
+    CountingTrayShell shell;
+    TrayController tray(shell, settings.holder);
+    tray.initTray();
+
+    tray.destroyTray();
+    QCOMPARE(shell.removed, 1);
+    QVERIFY(!shell.hasTrayIcon(trayId));
+    QVERIFY(!tray.isInitialised());
+    tray.destroyTray();
+    QCOMPARE(shell.removed, 1);
+
+    tray.initTray();
+    QCOMPARE(shell.created, 2);
+    QVERIFY(shell.hasTrayIcon(trayId));
+}
+
+void TestTrayController::anIconAlreadyThereIsTakenOver()
+{
+    Settings settings(true);
+    CountingTrayShell shell;
+    shell.createTrayIcon(trayId, QStringLiteral("Restova"), {}, {});
+    TrayController tray(shell, settings.holder);
+
+    tray.initTray();
+    QCOMPARE(shell.created, 1);
+    QVERIFY(tray.isInitialised());
+
+    // Held as its own: removing it works as for an icon it made.
+    tray.destroyTray();
+    QCOMPARE(shell.removed, 1);
+    QVERIFY(!shell.hasTrayIcon(trayId));
+}
+
+void TestTrayController::aCallWhileCreatingMakesNoSecondIcon()
+{
+    Settings settings(true);
+    CountingTrayShell shell;
+    TrayController tray(shell, settings.holder);
+    shell.whileCreating = [&tray] { tray.initTray(); };
+
+    tray.initTray();
+
+    QCOMPARE(shell.created, 1);
+    QVERIFY(tray.isInitialised());
+}
+
+void TestTrayController::failuresAreLoggedAndTriedAgain()
+{
+    Settings settings(true);
+    CountingTrayShell shell;
+    TrayController tray(shell, settings.holder);
+
+    shell.refusesIcons = true;
+    QTest::ignoreMessage(QtWarningMsg, "Failed to initialize Tray the desktop holds no icon restova_main");
+    tray.initTray();
+    QVERIFY(!tray.isInitialised());
+
+    shell.refusesIcons = false;
+    tray.initTray();
+    QCOMPARE(shell.created, 2);
+    QVERIFY(tray.isInitialised());
+
+    shell.keepsRemovedIcons = true;
+    QTest::ignoreMessage(QtWarningMsg, "Failed to destroy tray the desktop still holds the icon restova_main");
+    tray.destroyTray();
+    QVERIFY(tray.isInitialised());
+
+    shell.keepsRemovedIcons = false;
+    tray.destroyTray();
+    QCOMPARE(shell.removed, 2);
+    QVERIFY(!shell.hasTrayIcon(trayId));
+}
+
+void TestTrayController::updatesCarryingTheFieldDecide_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<bool>("reloaded");
+    QTest::addColumn<QJsonObject>("update");
+    QTest::addColumn<bool>("iconAfter");
+
+    const QJsonObject off{{QStringLiteral("showSystemTrayIcon"), false}};
+    const QJsonObject on{{QStringLiteral("showSystemTrayIcon"), true}};
+    const QJsonObject volume{{QStringLiteral("soundVolume"), 20}};
+    // `reloaded` is the setting read again behind the controller's back, so the icon and the setting disagree:
+    // only an update carrying the field brings them together, whatever its value was before.
+    QTest::newRow("turned off") << true << true << off << false;
+    QTest::newRow("turned on") << false << false << on << true;
+    QTest::newRow("off again still removes") << true << false << off << false;
+    QTest::newRow("on again still creates") << false << true << on << true;
+    QTest::newRow("without the field the icon stays") << true << false << volume << true;
+    QTest::newRow("without the field none is made") << false << true << volume << false;
+}
+
+void TestTrayController::updatesCarryingTheFieldDecide()
+{
+    QFETCH(bool, atStart);
+    QFETCH(bool, reloaded);
+    QFETCH(QJsonObject, update);
+    QFETCH(bool, iconAfter);
+    Settings settings(atStart);
+    FakeDesktopShell shell;
+    TrayController tray(shell, settings.holder);
+    tray.start();
+    QCOMPARE(shell.hasTrayIcon(trayId), atStart);
+    settings.store(reloaded);
+    settings.holder.loadSettings();
+
+    settings.holder.updateSettings(update);
+
+    QCOMPARE(shell.hasTrayIcon(trayId), iconAfter);
+}
+
+void TestTrayController::firstClickCreatesThePopupOnceThenPlacesIt()
+{
+    Settings settings(true);
+    FakeDesktopShell shell;
+    placeMainWindow(shell);
+    TrayController tray(shell, settings.holder);
+    tray.start();
+
+    // A double click on a bottom taskbar, both clicks before the desktop reports the window.
+    shell.clickTrayIcon(trayId, {1800, 1060});
+    shell.clickTrayIcon(trayId, {1800, 1060});
+    QCOMPARE(popupRequests(shell), QStringList{QStringLiteral("create tray")});
+
+    WindowOptions expected;
+    expected.title = QStringLiteral("Restova Tray");
+    expected.width = 260;
+    expected.height = 340;
+    expected.visible = false;
+    expected.decorations = false;
+    expected.transparent = true;
+    expected.alwaysOnTop = true;
+    expected.skipTaskbar = true;
+    expected.resizable = false;
+    expected.center = false;
+    QCOMPARE(shell.createdWindows().constLast(),
+             (FakeDesktopShell::CreatedWindow{popup, QStringLiteral("/?window=tray"), expected}));
+
+    shell.fireCreated(popup);
+    QCOMPARE(popupRequests(shell), (QStringList{QStringLiteral("create tray"), QStringLiteral("move tray 1650,710"),
+                                                QStringLiteral("show tray"), QStringLiteral("focus tray")}));
+    QVERIFY(shell.isWindowVisible(popup));
+
+    // Another window's notice, or the same one again, changes nothing.
+    shell.fireCreated(mainLabel);
+    shell.fireCreated(popup);
+    QCOMPARE(popupRequests(shell).size(), 4);
+}
+
+void TestTrayController::clickOnTheShownPopupHidesIt()
+{
+    Settings settings(true);
+    FakeDesktopShell shell;
+    placeMainWindow(shell);
+    TrayController tray(shell, settings.holder);
+    tray.start();
+    shell.clickTrayIcon(trayId, {500, 20});
+    shell.fireCreated(popup);
+
+    shell.clickTrayIcon(trayId, {500, 20});
+    QCOMPARE(popupRequests(shell).constLast(), QStringLiteral("hide tray"));
+    QVERIFY(!shell.isWindowVisible(popup));
+
+    // The window is kept: the next click shows it again, placed for the new click.
+    shell.clickTrayIcon(trayId, {1800, 1060});
+    QCOMPARE(popupRequests(shell).mid(5), (QStringList{QStringLiteral("move tray 1650,710"),
+                                                       QStringLiteral("show tray"), QStringLiteral("focus tray")}));
+    QCOMPARE(shell.createdWindows().size(), 2);
+}
+
+void TestTrayController::popupHidesWhenItLosesFocus()
+{
+    Settings settings(true);
+    FakeDesktopShell shell;
+    placeMainWindow(shell);
+    TrayController tray(shell, settings.holder);
+    tray.start();
+    shell.clickTrayIcon(trayId, {500, 20});
+    shell.fireCreated(popup);
+
+    shell.fireFocusLost(mainLabel);
+    QVERIFY(shell.isWindowVisible(popup));
+
+    shell.fireFocusLost(popup);
+    QCOMPARE(popupRequests(shell).constLast(), QStringLiteral("hide tray"));
+    QVERIFY(!shell.isWindowVisible(popup));
+}
+
+void TestTrayController::withoutAMonitorThePopupIsNotMoved()
+{
+    Settings settings(true);
+    FakeDesktopShell shell;
+    TrayController tray(shell, settings.holder);
+    tray.start();
+
+    shell.clickTrayIcon(trayId, {500, 20});
+    shell.fireCreated(popup);
+
+    QCOMPARE(popupRequests(shell),
+             (QStringList{QStringLiteral("create tray"), QStringLiteral("show tray"), QStringLiteral("focus tray")}));
+}
+
+QTEST_GUILESS_MAIN(TestTrayController)
+#include "tst_traycontroller.moc"

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/break/BreakScreenModel.h"
+
+BreakScreenModel::BreakScreenModel(QObject* parent) : BreakCountdown(parent) {}
+
+void BreakScreenModel::componentComplete()
+{
+    if (!m_program || !m_settingsStore || !m_breakStore) {
+        qWarning("The break screen lacks the program or its records and counts nothing");
+        return;
+    }
+    start(m_program->clock(), *m_breakStore, *m_settingsStore, m_pageAddress);
+}
