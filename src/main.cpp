@@ -14,6 +14,7 @@ Q_IMPORT_QML_PLUGIN(RestovaPlugin)
 Q_IMPORT_QML_PLUGIN(Restova_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Restova_BreakPlugin)
 Q_IMPORT_QML_PLUGIN(Restova_TrayPlugin)
+Q_IMPORT_QML_PLUGIN(Restova_MainPlugin)
 
 namespace {
 constexpr auto iconResource = ":/restova/icons/restova-32.png";

@@ -14,6 +14,7 @@ class InterfaceWindow : public QQuickWindow
 
 public:
     using QQuickWindow::QQuickWindow;
+    ~InterfaceWindow() override;
 
     bool isDark() const { return m_dark; }
     void setDark(bool dark);

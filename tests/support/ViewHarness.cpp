@@ -45,5 +45,15 @@ QQuickItem* ViewHarness::find(QQuickItem* root, const QString& objectName)
 {
     if (!root)
         return nullptr;
-    return root->findChild<QQuickItem*>(objectName);
+    if (auto* child = root->findChild<QQuickItem*>(objectName))
+        return child;
+    // A Repeater's items are no QObject children of it: look through the drawn items too.
+    const QList<QQuickItem*> children = root->childItems();
+    for (QQuickItem* child : children) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem* found = find(child, objectName))
+            return found;
+    }
+    return nullptr;
 }

@@ -1,0 +1,375 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ViewHarness.h"
+#include "model/BreakStore.h"
+
+#include <QJsonArray>
+#include <QQmlExtensionPlugin>
+#include <QRegularExpression>
+#include <QTest>
+
+Q_IMPORT_QML_PLUGIN(Restova_MainPlugin)
+
+// The dashboard in the main window, driven as the user drives it: its dialogs, forms and live status.
+class TestDashboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void enterInTheNameFieldSubmitsTheNameAsTyped();
+    void aMessageStaysUntilTheNextAttempt();
+    void aFailingTimeCheckWaitsInTheClosedAdvancedSection();
+    void reopeningTheAddDialogStartsFromTheDefaults();
+    void editingHandsBackTheWholeRecord();
+    void theQuickBreakDialogStartsABreak();
+    void theQuickBreakFormRefusesBadValues();
+    void aPausedStatusShowsPausedAlone();
+    void noNextBreakShowsTheEmptyText();
+    void deletingAsksFirst();
+    void theShownPageButtonChangesNothing();
+
+private:
+    QQuickItem* item(const QString& name) const;
+    QQuickItem* itemIn(const QString& parentName, const QString& name) const;
+    bool shown(const QString& name) const;
+    void click(QQuickItem* target);
+    void typeInto(const QString& field, const QString& text);
+    void type(const QString& text);
+    QJsonArray storedBreaks() const;
+
+    std::unique_ptr<ViewHarness> m_harness;
+    InterfaceWindow* m_window = nullptr;
+};
+
+void TestDashboard::init()
+{
+    m_harness = std::make_unique<ViewHarness>();
+    m_window = m_harness->openMain();
+    m_window->resize(950, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTRY_VERIFY(item(QStringLiteral("breakCard0")));
+}
+
+void TestDashboard::cleanup()
+{
+    m_window = nullptr;
+    m_harness.reset();
+}
+
+namespace {
+
+// Searched along the items as drawn: repeated items and dialog contents are no QObject children of the view.
+QQuickItem* findDrawn(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findDrawn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QQuickItem* TestDashboard::item(const QString& name) const
+{
+    // The window's content holds the view and the layer the dialogs open in.
+    return findDrawn(m_window->contentItem(), name);
+}
+
+QQuickItem* TestDashboard::itemIn(const QString& parentName, const QString& name) const
+{
+    return findDrawn(item(parentName), name);
+}
+
+bool TestDashboard::shown(const QString& name) const
+{
+    const QQuickItem* found = item(name);
+    return found && found->isVisible();
+}
+
+void TestDashboard::click(QQuickItem* target)
+{
+    QVERIFY(target);
+    // Layouts settle before a frame is drawn; a click goes where the user would see the item.
+    QTest::qWait(20);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void TestDashboard::type(const QString& text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(m_window, character.toLatin1());
+}
+
+void TestDashboard::typeInto(const QString& field, const QString& text)
+{
+    QQuickItem* input = item(field);
+    QVERIFY(input);
+    input->forceActiveFocus();
+    type(text);
+}
+
+QJsonArray TestDashboard::storedBreaks() const
+{
+    return m_harness->store.readStored(QLatin1String(BreakStore::breaksKey)).toArray();
+}
+
+void TestDashboard::enterInTheNameFieldSubmitsTheNameAsTyped()
+{
+    click(item(QStringLiteral("addBreakButton")));
+    QTRY_VERIFY(item(QStringLiteral("breakEditorForm")));
+    typeInto(QStringLiteral("nameField"), QStringLiteral("  Tea  "));
+    QTest::keyClick(m_window, Qt::Key_Return);
+
+    QTRY_VERIFY(!item(QStringLiteral("breakEditorForm")));
+    const QJsonArray breaks = storedBreaks();
+    QCOMPARE(breaks.size(), 5);
+    const QJsonObject added = breaks.last().toObject();
+    QCOMPARE(added.value("name").toString(), QStringLiteral("  Tea  "));
+    QCOMPARE(added.value("intervalMinutes").toInt(), 45);
+    QCOMPARE(added.value("durationSeconds").toInt(), 300);
+    QCOMPARE(added.value("skipAfterSeconds").toInt(), 60);
+    QCOMPARE(added.value("activeDays").toArray(), (QJsonArray{1, 2, 3, 4, 5}));
+    QCOMPARE(added.value("startTime").toString(), QStringLiteral("09:00"));
+    QCOMPARE(added.value("endTime").toString(), QStringLiteral("17:00"));
+    QVERIFY(added.value("enabled").toBool());
+    QTRY_VERIFY(item(QStringLiteral("breakCard4")));
+}
+
+void TestDashboard::aMessageStaysUntilTheNextAttempt()
+{
+    click(item(QStringLiteral("addBreakButton")));
+    QTRY_VERIFY(item(QStringLiteral("submitButton")));
+    click(item(QStringLiteral("submitButton")));
+    QQuickItem* nameMessage = item(QStringLiteral("nameMessage"));
+    QVERIFY(nameMessage);
+    QCOMPARE(nameMessage->property("text").toString(), QStringLiteral("Name is required"));
+    QVERIFY(nameMessage->isVisible());
+
+    typeInto(QStringLiteral("nameField"), QStringLiteral("Tea"));
+    QCOMPARE(nameMessage->property("text").toString(), QStringLiteral("Name is required"));
+
+    // An emptied number field reads 0 and shows it.
+    QQuickItem* interval = item(QStringLiteral("intervalField"));
+    interval->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    QCOMPARE(interval->property("text").toString(), QStringLiteral("0"));
+
+    click(item(QStringLiteral("submitButton")));
+    QVERIFY(!nameMessage->isVisible());
+    QCOMPARE(item(QStringLiteral("intervalMessage"))->property("text").toString(),
+             QStringLiteral("Must be greater than 0"));
+    QCOMPARE(storedBreaks().size(), 4);
+    QVERIFY(item(QStringLiteral("breakEditorForm")));
+}
+
+void TestDashboard::aFailingTimeCheckWaitsInTheClosedAdvancedSection()
+{
+    click(item(QStringLiteral("addBreakButton")));
+    QTRY_VERIFY(item(QStringLiteral("breakEditorForm")));
+    typeInto(QStringLiteral("nameField"), QStringLiteral("Tea"));
+    click(item(QStringLiteral("advancedHeader")));
+    QTRY_VERIFY(item(QStringLiteral("startTimeField")));
+    item(QStringLiteral("startTimeField"))->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("1800"));
+    QCOMPARE(item(QStringLiteral("startTimeField"))->property("text").toString(), QStringLiteral("18:00"));
+
+    click(item(QStringLiteral("advancedHeader")));
+    QTRY_VERIFY(!item(QStringLiteral("startTimeField")));
+    click(item(QStringLiteral("submitButton")));
+    QCOMPARE(storedBreaks().size(), 4);
+    QVERIFY(item(QStringLiteral("breakEditorForm")));
+    QVERIFY(!item(QStringLiteral("timeMessage")));
+
+    click(item(QStringLiteral("advancedHeader")));
+    QTRY_VERIFY(item(QStringLiteral("timeMessage")));
+    QCOMPARE(item(QStringLiteral("timeMessage"))->property("text").toString(),
+             QStringLiteral("Start time must be before end time"));
+    QVERIFY(item(QStringLiteral("timeMessage"))->isVisible());
+}
+
+void TestDashboard::reopeningTheAddDialogStartsFromTheDefaults()
+{
+    static const QRegularExpression uuidV4(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    click(item(QStringLiteral("addBreakButton")));
+    QTRY_VERIFY(item(QStringLiteral("breakEditorForm")));
+    const QString firstId = item(QStringLiteral("breakEditorForm"))->property("recordId").toString();
+    QVERIFY2(uuidV4.match(firstId).hasMatch(), qPrintable(firstId));
+    typeInto(QStringLiteral("nameField"), QStringLiteral("Tea"));
+    click(item(QStringLiteral("iconMoon")));
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY(!item(QStringLiteral("breakEditorForm")));
+
+    click(item(QStringLiteral("addBreakButton")));
+    QTRY_VERIFY(item(QStringLiteral("breakEditorForm")));
+    QQuickItem* form = item(QStringLiteral("breakEditorForm"));
+    const QString secondId = form->property("recordId").toString();
+    QVERIFY2(uuidV4.match(secondId).hasMatch(), qPrintable(secondId));
+    QVERIFY(secondId != firstId);
+    QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QString());
+    QCOMPARE(form->property("icon").toString(), QStringLiteral("Coffee"));
+    QCOMPARE(item(QStringLiteral("intervalField"))->property("text").toString(), QStringLiteral("45"));
+    QCOMPARE(item(QStringLiteral("durationField"))->property("text").toString(), QStringLiteral("300"));
+    QVERIFY(!form->property("advancedOpen").toBool());
+    QCOMPARE(storedBreaks().size(), 4);
+}
+
+void TestDashboard::editingHandsBackTheWholeRecord()
+{
+    // Tall enough for the whole form with its advanced section open.
+    m_window->resize(950, 1200);
+    click(itemIn(QStringLiteral("breakCard1"), QStringLiteral("editButton")));
+    QTRY_VERIFY(item(QStringLiteral("breakEditorForm")));
+    QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Eye Rest"));
+    QCOMPARE(item(QStringLiteral("submitButton"))->property("text").toString(), QStringLiteral("Save Changes"));
+    click(item(QStringLiteral("advancedHeader")));
+    QTRY_VERIFY(item(QStringLiteral("startTimeField")));
+    QCOMPARE(item(QStringLiteral("startTimeField"))->property("text").toString(), QStringLiteral("00:00"));
+    QCOMPARE(item(QStringLiteral("endTimeField"))->property("text").toString(), QStringLiteral("23:59"));
+    for (const char* day : {"daySun", "dayMon", "dayTue", "dayWed", "dayThu", "dayFri", "daySat"})
+        QVERIFY2(item(QLatin1String(day))->property("chosen").toBool(), day);
+
+    // Every day off is accepted.
+    for (const char* day : {"daySun", "dayMon", "dayTue", "dayWed", "dayThu", "dayFri", "daySat"})
+        click(item(QLatin1String(day)));
+    click(item(QStringLiteral("iconBath")));
+    click(item(QStringLiteral("soundToggle")));
+    click(item(QStringLiteral("submitButton")));
+
+    QTRY_VERIFY(!item(QStringLiteral("breakEditorForm")));
+    const QJsonArray breaks = storedBreaks();
+    QCOMPARE(breaks.size(), 4);
+    const QJsonObject edited = breaks.at(1).toObject();
+    QCOMPARE(edited.value("id").toString(), QStringLiteral("eye-rest"));
+    QCOMPARE(edited.value("name").toString(), QStringLiteral("Eye Rest"));
+    QCOMPARE(edited.value("icon").toString(), QStringLiteral("Bath"));
+    QCOMPARE(edited.value("activeDays").toArray(), QJsonArray());
+    QVERIFY(!edited.value("soundEnabled").toBool());
+    QVERIFY(edited.value("enabled").toBool());
+    QCOMPARE(edited.value("skipAfterSeconds").toInt(), 60);
+}
+
+void TestDashboard::theQuickBreakDialogStartsABreak()
+{
+    click(item(QStringLiteral("quickBreakButton")));
+    QTRY_VERIFY(item(QStringLiteral("quickBreakForm")));
+    QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QStringLiteral("Quick Break"));
+    click(item(QStringLiteral("submitButton")));
+
+    QTRY_VERIFY(!item(QStringLiteral("quickBreakForm")));
+    const auto created = m_harness->shell.createdWindows();
+    const bool breakWindowOpened = std::any_of(created.begin(), created.end(), [](const auto& window) {
+        return window.label == QStringLiteral("break_window_0");
+    });
+    QVERIFY(breakWindowOpened);
+    QVERIFY(m_harness->status.activeBreak());
+    QCOMPARE(m_harness->status.activeBreak()->name, QStringLiteral("Quick Break"));
+    QCOMPARE(m_harness->status.activeBreak()->durationSeconds, 300);
+}
+
+void TestDashboard::theQuickBreakFormRefusesBadValues()
+{
+    click(item(QStringLiteral("quickBreakButton")));
+    QTRY_VERIFY(item(QStringLiteral("quickBreakForm")));
+    QQuickItem* name = item(QStringLiteral("nameField"));
+    name->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    QQuickItem* duration = item(QStringLiteral("durationField"));
+    duration->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    // Down stops at the lower bound of 0; a typed minus goes below it.
+    QQuickItem* skipLock = item(QStringLiteral("skipLockField"));
+    skipLock->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("1"));
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QCOMPARE(skipLock->property("text").toString(), QStringLiteral("0"));
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("3"));
+    QTest::keyClick(m_window, Qt::Key_Home);
+    type(QStringLiteral("-"));
+    QCOMPARE(skipLock->property("text").toString(), QStringLiteral("-3"));
+    QTest::keyClick(m_window, Qt::Key_Enter);
+
+    QCOMPARE(item(QStringLiteral("nameMessage"))->property("text").toString(), QStringLiteral("Name is required"));
+    QCOMPARE(item(QStringLiteral("durationMessage"))->property("text").toString(),
+             QStringLiteral("Must be greater than 0"));
+    QCOMPARE(item(QStringLiteral("skipLockMessage"))->property("text").toString(),
+             QStringLiteral("Must be 0 or greater"));
+    QVERIFY(item(QStringLiteral("quickBreakForm")));
+    QVERIFY(m_harness->shell.createdWindows().size() == 1);
+    QVERIFY(!m_harness->status.activeBreak());
+}
+
+void TestDashboard::aPausedStatusShowsPausedAlone()
+{
+    QTRY_VERIFY(m_harness->status.nextBreak());
+    QCOMPARE(item(QStringLiteral("nextBreakName"))->property("text").toString(), m_harness->status.nextBreak()->name);
+    QVERIFY(item(QStringLiteral("nextBreakRow"))->isVisible());
+
+    click(item(QStringLiteral("pauseButton")));
+    QVERIFY(m_harness->status.isPaused());
+    QVERIFY(!m_harness->status.pauseExpiration());
+    QCOMPARE(item(QStringLiteral("countdown"))->property("text").toString(), QStringLiteral("PAUSED"));
+    QVERIFY(!item(QStringLiteral("nextBreakRow"))->isVisible());
+    QVERIFY(!item(QStringLiteral("noActiveBreaks"))->isVisible());
+    QCOMPARE(item(QStringLiteral("pauseButton"))->property("text").toString(), QStringLiteral("Resume"));
+
+    click(item(QStringLiteral("pauseButton")));
+    QVERIFY(!m_harness->status.isPaused());
+    QCOMPARE(item(QStringLiteral("pauseButton"))->property("text").toString(), QStringLiteral("Pause All"));
+}
+
+void TestDashboard::noNextBreakShowsTheEmptyText()
+{
+    m_harness->status.setNextBreak(std::nullopt, std::nullopt);
+    m_harness->status.setRemainingSeconds(std::nullopt);
+    QCOMPARE(item(QStringLiteral("countdown"))->property("text").toString(), QStringLiteral("--:--"));
+    QVERIFY(item(QStringLiteral("noActiveBreaks"))->isVisible());
+    QVERIFY(!item(QStringLiteral("nextBreakRow"))->isVisible());
+
+    m_harness->status.setRemainingSeconds(3725.4);
+    QCOMPARE(item(QStringLiteral("countdown"))->property("text").toString(), QStringLiteral("1h 02m 05s"));
+}
+
+void TestDashboard::deletingAsksFirst()
+{
+    click(itemIn(QStringLiteral("breakCard0"), QStringLiteral("deleteButton")));
+    QTRY_VERIFY(shown(QStringLiteral("deleteConfirmButton")));
+    click(item(QStringLiteral("deleteCancelButton")));
+    QTRY_VERIFY(!shown(QStringLiteral("deleteConfirmButton")));
+    QCOMPARE(storedBreaks().size(), 4);
+
+    click(itemIn(QStringLiteral("breakCard0"), QStringLiteral("deleteButton")));
+    QTRY_VERIFY(shown(QStringLiteral("deleteConfirmButton")));
+    click(item(QStringLiteral("deleteConfirmButton")));
+    QTRY_COMPARE(storedBreaks().size(), 3);
+    QCOMPARE(storedBreaks().first().toObject().value("id").toString(), QStringLiteral("eye-rest"));
+    QTRY_VERIFY(!shown(QStringLiteral("deleteConfirmButton")));
+}
+
+void TestDashboard::theShownPageButtonChangesNothing()
+{
+    QQuickItem* loader = item(QStringLiteral("pageLoader"));
+    const QVariant page = loader->property("item");
+    click(item(QStringLiteral("dashboardButton")));
+    QCOMPARE(loader->property("item"), page);
+    QCOMPARE(item(QStringLiteral("dashboardButton"))->property("variant").toString(), QStringLiteral("secondary"));
+    QCOMPARE(item(QStringLiteral("settingsButton"))->property("variant").toString(), QStringLiteral("ghost"));
+}
+
+QTEST_MAIN(TestDashboard)
+#include "tst_dashboard.moc"

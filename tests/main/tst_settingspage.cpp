@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ViewHarness.h"
+#include "model/SettingsStore.h"
+#include "ui/main/TimeZoneOptions.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlExtensionPlugin>
+#include <QTest>
+#include <QTimeZone>
+
+Q_IMPORT_QML_PLUGIN(Restova_MainPlugin)
+
+// The settings page in the main window: each control stores its change at once and the page shows it.
+class TestSettingsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void soundEffectsOffHidesTheSoundBlock();
+    void volumeSliderStoresEveryMove();
+    void previewPlaysTheChosenCue();
+    void emptiedIdleThresholdStoresAndShowsFive();
+    void pressingADayStoresTheWholeWorkingHours();
+    void storedZoneOutsideTheListShowsTheFirstZone();
+    void firstOpeningSelectsTheFirstMonitorWhateverTheTarget();
+    void unnamedMonitorIsChosenByItsPlace();
+    void darkRepaintsTheWindowAtOnceAndIsStored();
+    void supportLinkOpensTheAddress();
+};
+
+namespace {
+
+const QString settingsKey = QLatin1String(SettingsStore::settingsKey);
+
+QQuickItem* drawnItem(QQuickItem* parent, const QString& name)
+{
+    if (!parent)
+        return nullptr;
+    const QList<QQuickItem*> children = parent->childItems();
+    for (QQuickItem* child : children) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem* found = drawnItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The main window showing the settings page, tall enough for every row to be clicked where it stands.
+class SettingsWindow
+{
+public:
+    // With `showSettings` false the window stays on the dashboard until showSettings() is called.
+    explicit SettingsWindow(ViewHarness& harness, bool showSettings = true) : m_harness(harness)
+    {
+        window = harness.openMain();
+        window->resize(950, 2400);
+        root = ViewHarness::viewOf(window);
+        if (showSettings)
+            this->showSettings();
+    }
+
+    void showSettings() const
+    {
+        if (auto* store = root ? root->property("settingsStore").value<SettingsStore*>() : nullptr)
+            store->setCurrentView(QStringLiteral("settings"));
+    }
+
+    // Searched among the drawn items, which also holds those a Repeater makes (they have no QObject parent).
+    QQuickItem* item(const QString& name) const { return drawnItem(root, name); }
+
+    QJsonObject storedSettings() const { return m_harness.store.readStored(settingsKey).toObject(); }
+
+    void click(QQuickItem* target, QPointF at = QPointF(-1, -1)) const
+    {
+        if (at.x() < 0)
+            at = QPointF(target->width() / 2, target->height() / 2);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
+    }
+
+    // Opens the select's list and clicks the option at `index`.
+    bool choose(QQuickItem* select, int index) const
+    {
+        click(select);
+        auto* list = select->property("optionList").value<QQuickItem*>();
+        QQuickItem* row = nullptr;
+        if (list)
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+        if (!row)
+            return false;
+        click(row);
+        return true;
+    }
+
+    InterfaceWindow* window = nullptr;
+    QQuickItem* root = nullptr;
+
+private:
+    ViewHarness& m_harness;
+};
+
+void seedSettings(ViewHarness& harness, const QJsonObject& fields)
+{
+    harness.store.writeStored(settingsKey, fields);
+}
+
+MonitorInfo monitor(const QString& name, int x, int width, int height)
+{
+    return {name, QPoint(x, 0), QSize(width, height)};
+}
+
+} // namespace
+
+void TestSettingsPage::soundEffectsOffHidesTheSoundBlock()
+{
+    ViewHarness harness;
+    seedSettings(harness,
+                 {{QStringLiteral("soundVolume"), 30}, {QStringLiteral("soundType"), QStringLiteral("digital")}});
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* toggle = page.item(QStringLiteral("soundEnabledToggle"));
+    QVERIFY(toggle);
+    QVERIFY(page.item(QStringLiteral("soundTypeSelect")));
+
+    page.click(toggle);
+    QCOMPARE(page.storedSettings().value(QLatin1String("soundEnabled")), QJsonValue(false));
+    QTRY_VERIFY(!page.item(QStringLiteral("soundTypeSelect")));
+    QVERIFY(!page.item(QStringLiteral("previewSoundButton")));
+    QVERIFY(!page.item(QStringLiteral("volumeSlider")));
+
+    page.click(toggle);
+    QCOMPARE(page.storedSettings().value(QLatin1String("soundEnabled")), QJsonValue(true));
+    QTRY_VERIFY(page.item(QStringLiteral("soundTypeSelect")));
+    QCOMPARE(page.item(QStringLiteral("soundTypeSelect"))->property("displayText").toString(),
+             QStringLiteral("Digital Alert"));
+    QCOMPARE(page.item(QStringLiteral("volumeLabel"))->property("text").toString(), QStringLiteral("Volume (30%)"));
+    QCOMPARE(page.item(QStringLiteral("volumeSlider"))->property("value").toDouble(), 30.0);
+}
+
+void TestSettingsPage::volumeSliderStoresEveryMove()
+{
+    ViewHarness harness;
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* slider = page.item(QStringLiteral("volumeSlider"));
+    QQuickItem* label = page.item(QStringLiteral("volumeLabel"));
+    QVERIFY(slider && label);
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Volume (50%)"));
+
+    page.click(slider, QPointF(1, slider->height() / 2));
+    QCOMPARE(page.storedSettings().value(QLatin1String("soundVolume")).toInt(), 0);
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Volume (0%)"));
+
+    page.click(slider, QPointF(slider->width() - 1, slider->height() / 2));
+    QCOMPARE(page.storedSettings().value(QLatin1String("soundVolume")).toInt(), 100);
+    QCOMPARE(label->property("text").toString(), QStringLiteral("Volume (100%)"));
+
+    slider->forceActiveFocus();
+    QTest::keyClick(page.window, Qt::Key_Left);
+    QCOMPARE(page.storedSettings().value(QLatin1String("soundVolume")), QJsonValue(99));
+}
+
+void TestSettingsPage::previewPlaysTheChosenCue()
+{
+    ViewHarness harness;
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* preview = page.item(QStringLiteral("previewSoundButton"));
+    QVERIFY(preview);
+    QCOMPARE(preview->property("toolTip").toString(), QStringLiteral("Preview Sound"));
+
+    page.click(preview);
+    QCOMPARE(harness.audio.played, 1);
+    QVERIFY(harness.shell.notifications().isEmpty());
+
+    // A type just chosen is what the preview plays.
+    QVERIFY(page.choose(page.item(QStringLiteral("soundTypeSelect")), 2));
+    QCOMPARE(page.storedSettings().value(QLatin1String("soundType")), QJsonValue(QStringLiteral("system")));
+    page.click(preview);
+    QCOMPARE(harness.audio.played, 1);
+    QCOMPARE(harness.shell.notifications().size(), 1);
+    QCOMPARE(harness.shell.notifications().constFirst().body, QStringLiteral("Time for a break!"));
+}
+
+void TestSettingsPage::emptiedIdleThresholdStoresAndShowsFive()
+{
+    ViewHarness harness;
+    seedSettings(harness, {{QStringLiteral("idleThresholdMinutes"), 12}});
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* field = page.item(QStringLiteral("idleThresholdField"));
+    QVERIFY(field);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("12"));
+
+    page.click(field);
+    QTest::keyClick(page.window, Qt::Key_End);
+    QTest::keyClick(page.window, Qt::Key_Backspace);
+    QCOMPARE(page.storedSettings().value(QLatin1String("idleThresholdMinutes")), QJsonValue(1));
+    QCOMPARE(field->property("text").toString(), QStringLiteral("1"));
+
+    QTest::keyClick(page.window, Qt::Key_Backspace);
+    QCOMPARE(page.storedSettings().value(QLatin1String("idleThresholdMinutes")), QJsonValue(5));
+    QCOMPARE(field->property("text").toString(), QStringLiteral("5"));
+
+    QTest::keyClick(page.window, Qt::Key_Up);
+    QCOMPARE(page.storedSettings().value(QLatin1String("idleThresholdMinutes")), QJsonValue(6));
+    QCOMPARE(field->property("text").toString(), QStringLiteral("6"));
+}
+
+void TestSettingsPage::pressingADayStoresTheWholeWorkingHours()
+{
+    ViewHarness harness;
+    const QJsonObject hours{{QStringLiteral("activeDays"), QJsonArray{1, 2, 3, 4, 5}},
+                            {QStringLiteral("startTime"), QStringLiteral("08:30")},
+                            {QStringLiteral("endTime"), QStringLiteral("17:00")},
+                            {QStringLiteral("timezone"), QStringLiteral("Europe/Berlin")}};
+    seedSettings(harness, {{QStringLiteral("workingHours"), hours}});
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* sunday = page.item(QStringLiteral("day0"));
+    QQuickItem* wednesday = page.item(QStringLiteral("day3"));
+    QVERIFY(sunday && wednesday);
+    QVERIFY(!sunday->property("active").toBool());
+
+    page.click(sunday);
+    page.click(wednesday);
+    QJsonObject expected = hours;
+    expected.insert(QStringLiteral("activeDays"), QJsonArray{0, 1, 2, 4, 5});
+    QCOMPARE(page.storedSettings().value(QLatin1String("workingHours")).toObject(), expected);
+    QVERIFY(sunday->property("active").toBool());
+    QVERIFY(!wednesday->property("active").toBool());
+}
+
+void TestSettingsPage::storedZoneOutsideTheListShowsTheFirstZone()
+{
+    ViewHarness harness;
+    const QJsonObject hours{{QStringLiteral("activeDays"), QJsonArray{1, 2, 3, 4, 5}},
+                            {QStringLiteral("startTime"), QStringLiteral("09:00")},
+                            {QStringLiteral("endTime"), QStringLiteral("18:00")},
+                            {QStringLiteral("timezone"), QStringLiteral("Mars/Olympus_Mons")}};
+    seedSettings(harness, {{QStringLiteral("workingHours"), hours}});
+    SettingsWindow page(harness);
+    QQuickItem* select = page.item(QStringLiteral("timeZoneSelect"));
+    QVERIFY(select);
+
+    const QStringList zones =
+        timeZoneOptions(QTimeZone::availableTimeZoneIds(), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    QCOMPARE(select->property("displayText").toString(), zones.constFirst());
+    QCOMPARE(page.storedSettings().value(QLatin1String("workingHours")).toObject(), hours);
+}
+
+void TestSettingsPage::firstOpeningSelectsTheFirstMonitorWhateverTheTarget()
+{
+    ViewHarness harness;
+    harness.shell.setMonitors({monitor(QStringLiteral("HDMI-1"), 0, 1920, 1080), monitor(QString(), 1920, 1280, 1024)});
+    seedSettings(harness, {{QStringLiteral("displayTarget"), QStringLiteral("primary")}});
+    SettingsWindow page(harness, false);
+    QVERIFY(page.root);
+    QVERIFY(!page.storedSettings().contains(QLatin1String("selectedMonitorName")));
+
+    page.showSettings();
+    QVERIFY(page.item(QStringLiteral("displayTargetSelect")));
+
+    QCOMPARE(page.storedSettings().value(QLatin1String("selectedMonitorName")), QJsonValue(QStringLiteral("HDMI-1")));
+    QCOMPARE(page.storedSettings().value(QLatin1String("displayTarget")), QJsonValue(QStringLiteral("primary")));
+    QVERIFY(!page.item(QStringLiteral("monitorSelect")));
+}
+
+void TestSettingsPage::unnamedMonitorIsChosenByItsPlace()
+{
+    ViewHarness harness;
+    harness.shell.setMonitors({monitor(QStringLiteral("DP-1"), 0, 2560, 1440), monitor(QString(), 2560, 1920, 1080)});
+    seedSettings(harness, {{QStringLiteral("displayTarget"), QStringLiteral("selected")},
+                           {QStringLiteral("selectedMonitorName"), QStringLiteral("DP-1")}});
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* select = page.item(QStringLiteral("monitorSelect"));
+    QVERIFY(select);
+    QCOMPARE(select->property("displayText").toString(), QStringLiteral("DP-1 (2560x1440)"));
+
+    QVERIFY(page.choose(select, 1));
+    QCOMPARE(page.storedSettings().value(QLatin1String("selectedMonitorName")),
+             QJsonValue(QStringLiteral("Monitor 2")));
+    QCOMPARE(select->property("displayText").toString(), QStringLiteral("Monitor 2 (1920x1080)"));
+}
+
+void TestSettingsPage::darkRepaintsTheWindowAtOnceAndIsStored()
+{
+    ViewHarness harness;
+    harness.store.writeStored(QLatin1String(SettingsStore::themeKey), QStringLiteral("light"));
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QVERIFY(!page.window->isDark());
+    QQuickItem* dark = page.item(QStringLiteral("darkThemeButton"));
+    QQuickItem* light = page.item(QStringLiteral("lightThemeButton"));
+    QVERIFY(dark && light);
+    QCOMPARE(light->property("variant").toString(), QStringLiteral("primary"));
+
+    page.click(dark);
+    QVERIFY(page.window->isDark());
+    QCOMPARE(harness.store.readStored(QLatin1String(SettingsStore::themeKey)), QJsonValue(QStringLiteral("dark")));
+    QCOMPARE(dark->property("variant").toString(), QStringLiteral("primary"));
+    QCOMPARE(light->property("variant").toString(), QStringLiteral("outline"));
+
+    // "System" follows the desktop's preference of the moment, and is what is stored.
+    harness.shell.setPrefersDark(false);
+    page.click(page.item(QStringLiteral("systemThemeButton")));
+    QVERIFY(!page.window->isDark());
+    QCOMPARE(harness.store.readStored(QLatin1String(SettingsStore::themeKey)), QJsonValue(QStringLiteral("system")));
+}
+
+void TestSettingsPage::supportLinkOpensTheAddress()
+{
+    ViewHarness harness;
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* link = page.item(QStringLiteral("supportLink"));
+    QVERIFY(link);
+
+    page.click(link);
+    QCOMPARE(harness.shell.openedUrls(), QList<QUrl>{QUrl(QStringLiteral("https://restova.app/support"))});
+}
+
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settingspage.moc"

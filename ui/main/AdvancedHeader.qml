@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Restova.Kit
+
+// Opens and closes the break editor's advanced section.
+T.AbstractButton {
+    id: control
+
+    property bool open: false
+    readonly property ThemePalette colors: Theme.colorsFor(Window.window)
+    property color contentColor: hovered ? colors.foreground : colors.mutedForeground
+    Behavior on contentColor { ColorFade {} }
+
+    Layout.alignment: Qt.AlignLeft
+    hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
+    text: "Advanced Settings"
+    Accessible.name: text
+
+    contentItem: Row {
+        spacing: 4
+
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: control.open ? "chevron-up" : "chevron-down"
+            size: 16
+            color: control.contentColor
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.text
+            color: control.contentColor
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.textSm.size
+            font.weight: Theme.weightMedium
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.textSm.line
+        }
+    }
+
+    background: Item {
+        FocusRing {
+            visible: control.visualFocus
+            radius: Theme.radiusSmall
+        }
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+}

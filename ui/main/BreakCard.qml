@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Restova.Kit
+// Its own module, for the C++ rules: a file does not see its module's C++ types otherwise.
+import Restova.Main
+
+// One break schedule on the dashboard: its pictogram, name and description, Edit and Delete, its
+// interval line and its on/off switch.
+Card {
+    id: card
+
+    required property var record
+    signal toggled()
+    signal editRequested()
+    signal deleteRequested()
+
+    readonly property bool pointed: hover.hovered
+
+    border.color: pointed ? Theme.withAlpha(colors.primary, 0.2) : colors.border
+    Behavior on border.color { ColorFade {} }
+
+    HoverHandler {
+        id: hover
+    }
+
+    CardHeader {
+        Layout.bottomMargin: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 0
+
+            Rectangle {
+                Layout.rightMargin: 16
+                implicitWidth: 36
+                implicitHeight: 36
+                radius: Theme.radiusMedium
+                color: card.colors.secondary
+
+                Icon {
+                    anchors.centerIn: parent
+                    name: card.record.icon
+                    size: 20
+                    color: card.colors.secondaryForeground
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+
+                CardTitle {
+                    objectName: "breakName"
+                    size: 16
+                    text: card.record.name
+                }
+
+                CardDescription {
+                    objectName: "breakDescription"
+                    text: card.record.description !== "" ? card.record.description : "No description provided."
+                    font.pixelSize: Theme.textXs.size
+                    lineHeight: Theme.textXs.line
+                    wrapMode: Text.NoWrap
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+
+            Row {
+                spacing: 4
+                opacity: card.pointed ? 1 : 0
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: Theme.colorDuration
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: Theme.standardCurve
+                    }
+                }
+
+                IconButton {
+                    objectName: "editButton"
+                    size: "sm"
+                    iconName: "pencil"
+                    toolTip: "Edit"
+                    onClicked: card.editRequested()
+                }
+
+                IconButton {
+                    id: deleteButton
+                    objectName: "deleteButton"
+                    size: "sm"
+                    iconName: "trash-2"
+                    toolTip: "Delete"
+                    contentColor: card.colors.destructive
+                    background: Rectangle {
+                        radius: deleteButton.radius
+                        color: Theme.withAlpha(card.colors.destructive, deleteButton.pointed ? 0.1 : 0)
+                        Behavior on color { ColorFade {} }
+
+                        FocusRing {
+                            visible: deleteButton.visualFocus
+                            radius: deleteButton.radius
+                        }
+                    }
+                    onClicked: card.deleteRequested()
+                }
+            }
+        }
+    }
+
+    CardContent {
+        Layout.topMargin: 16
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            implicitHeight: 1
+            color: Theme.withAlpha(card.colors.border, 0.5)
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            spacing: 8
+
+            Text {
+                objectName: "intervalLine"
+                Layout.fillWidth: true
+                text: MainRules.intervalLine(card.record.intervalMinutes, card.record.durationSeconds)
+                color: card.colors.mutedForeground
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSm.size
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.textSm.line
+                elide: Text.ElideRight
+            }
+
+            Text {
+                objectName: "enabledText"
+                text: card.record.enabled ? "On" : "Off"
+                color: card.colors.mutedForeground
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textXs.size
+                font.weight: Theme.weightMedium
+                font.capitalization: Font.AllUppercase
+                font.letterSpacing: Theme.trackingWider * Theme.textXs.size
+            }
+
+            Toggle {
+                objectName: "enabledToggle"
+                pressed: card.record.enabled
+                Accessible.name: card.record.name
+                onPressedChange: card.toggled()
+            }
+        }
+    }
+}

@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Restova
+import Restova.Kit
+// Its own module, for the C++ rules: a file does not see its module's C++ types otherwise.
+import Restova.Main
+
+// The dashboard: greeting and actions, the countdown to the next break, the break schedules, and the
+// dialogs that add, edit, delete and start breaks. It keeps no copy of the records or the live status.
+Item {
+    id: page
+
+    required property SettingsStore settingsStore
+    required property BreakStore breakStore
+
+    readonly property ThemePalette colors: Theme.colorsFor(Window.window)
+    readonly property bool wide: Window.width >= Theme.breakpointMedium
+    readonly property StatusStore status: Program.status
+
+    // The open dialogs: the record being edited or marked for deletion, as it was when its button was pressed.
+    property bool addOpen: false
+    property bool quickOpen: false
+    property var editing: null
+    property var deleting: null
+
+    implicitHeight: sections.implicitHeight + 32
+
+    ColumnLayout {
+        id: sections
+        width: parent.width
+        spacing: 40
+
+        GridLayout {
+            id: header
+            Layout.fillWidth: true
+            columns: page.wide ? 2 : 1
+            rowSpacing: 16
+            columnSpacing: 16
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignLeft | Qt.AlignBottom
+                spacing: 4
+
+                Text {
+                    objectName: "greeting"
+                    Layout.fillWidth: true
+                    // Worked out again at every change of the live status, so it follows the hour.
+                    text: {
+                        page.status.remainingSeconds;
+                        page.status.nextBreak;
+                        page.status.isPaused;
+                        page.status.isIdle;
+                        page.status.activeBreak;
+                        return MainRules.greetingAt(Program.now()) + " \u{1F44B}";
+                    }
+                    color: page.colors.foreground
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.text3xl.size
+                    font.weight: Theme.weightSemibold
+                    font.letterSpacing: Theme.trackingTight * Theme.text3xl.size
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Theme.text3xl.line
+                    wrapMode: Text.Wrap
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    text: "Here is your wellness summary for today."
+                    color: page.colors.mutedForeground
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.textBase.size
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Theme.textBase.line
+                    wrapMode: Text.Wrap
+                }
+            }
+
+            Row {
+                Layout.alignment: page.wide ? Qt.AlignRight | Qt.AlignBottom : Qt.AlignLeft | Qt.AlignBottom
+                spacing: 8
+
+                Button {
+                    objectName: "pauseButton"
+                    variant: "outline"
+                    iconName: page.status.isPaused ? "play" : "pause"
+                    text: page.status.isPaused ? "Resume" : "Pause All"
+                    onClicked: {
+                        if (page.status.isPaused)
+                            page.status.resumeScheduler();
+                        else
+                            page.status.pauseScheduler();
+                    }
+                }
+
+                // Its zap is drawn in `primary`, which in both palettes is the outline button's own text colour.
+                Button {
+                    objectName: "quickBreakButton"
+                    variant: "outline"
+                    iconName: "zap"
+                    text: "Quick Break"
+                    onClicked: page.quickOpen = true
+                }
+
+                Button {
+                    objectName: "addBreakButton"
+                    variant: "primary"
+                    iconName: "plus"
+                    text: "Add Break"
+                    onClicked: page.addOpen = true
+                }
+            }
+        }
+
+        NextBreakCard {
+            Layout.fillWidth: true
+            status: page.status
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 24
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 0
+
+                Text {
+                    Layout.fillWidth: true
+                    text: "Break Schedule"
+                    color: page.colors.foreground
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.textXl.size
+                    font.weight: Theme.weightMedium
+                    font.letterSpacing: Theme.trackingTight * Theme.textXl.size
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Theme.textXl.line
+                }
+
+                Text {
+                    Layout.fillWidth: true
+                    text: "Manage your routines and intervals."
+                    color: page.colors.mutedForeground
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.textSm.size
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Theme.textSm.line
+                }
+            }
+
+            Text {
+                id: loadingText
+                objectName: "loadingSchedule"
+                visible: page.breakStore.isLoading
+                text: "Loading schedule..."
+                color: page.colors.mutedForeground
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSm.size
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.textSm.line
+
+                Pulse {
+                    target: loadingText
+                    running: loadingText.visible
+                }
+            }
+
+            GridLayout {
+                id: grid
+                objectName: "breakGrid"
+                visible: !page.breakStore.isLoading
+                Layout.fillWidth: true
+                columns: page.wide ? 2 : 1
+                rowSpacing: 16
+                columnSpacing: 16
+
+                Repeater {
+                    model: page.breakStore.breaks
+
+                    BreakCard {
+                        required property var modelData
+                        required property int index
+
+                        objectName: "breakCard" + index
+                        record: modelData
+                        // Equal shares of the row: the same basis for every card, all growing alike.
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.fillHeight: true
+                        onToggled: page.breakStore.toggleBreak(record.id)
+                        onEditRequested: page.editing = record
+                        onDeleteRequested: page.deleting = record
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        objectName: "addDialog"
+        isOpen: page.addOpen
+        title: "Add New Break"
+        description: "Configure a new wellness break schedule."
+        onClose: page.addOpen = false
+
+        Loader {
+            Layout.fillWidth: true
+            active: page.addOpen
+            sourceComponent: BreakEditorForm {
+                onSubmitted: record => {
+                    page.breakStore.addBreak(record);
+                    page.addOpen = false;
+                }
+                onCancelled: page.addOpen = false
+            }
+        }
+    }
+
+    Dialog {
+        objectName: "quickDialog"
+        isOpen: page.quickOpen
+        title: "Start Quick Break"
+        description: "Launch an immediate one-time break."
+        onClose: page.quickOpen = false
+
+        Loader {
+            Layout.fillWidth: true
+            active: page.quickOpen
+            sourceComponent: QuickBreakForm {
+                onSubmitted: fields => {
+                    if (Program.scheduler)
+                        Program.scheduler.triggerQuickBreak(fields);
+                    else
+                        console.warn("No scheduler runs in this window; Quick Break not started");
+                    page.quickOpen = false;
+                }
+                onCancelled: page.quickOpen = false
+            }
+        }
+    }
+
+    Dialog {
+        objectName: "editDialog"
+        isOpen: page.editing !== null
+        title: "Edit Break"
+        description: "Update your existing schedule."
+        onClose: page.editing = null
+
+        Loader {
+            Layout.fillWidth: true
+            active: page.editing !== null
+            sourceComponent: BreakEditorForm {
+                original: page.editing
+                onSubmitted: record => {
+                    page.breakStore.updateBreak(record.id, record);
+                    page.editing = null;
+                }
+                onCancelled: page.editing = null
+            }
+        }
+    }
+
+    Dialog {
+        objectName: "deleteDialog"
+        isOpen: page.deleting !== null
+        title: "Delete Schedule"
+        description: "Are you sure you want to delete this schedule?"
+        onClose: page.deleting = null
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            spacing: 24
+
+            Text {
+                Layout.fillWidth: true
+                text: page.deleting ? MainRules.deleteQuestion(page.deleting.name) : ""
+                textFormat: Text.StyledText
+                color: page.colors.mutedForeground
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSm.size
+                lineHeightMode: Text.FixedHeight
+                lineHeight: Theme.textSm.line
+                wrapMode: Text.Wrap
+            }
+
+            Row {
+                Layout.alignment: Qt.AlignRight
+                spacing: 8
+
+                Button {
+                    objectName: "deleteCancelButton"
+                    variant: "outline"
+                    text: "Cancel"
+                    onClicked: page.deleting = null
+                }
+
+                Button {
+                    id: deleteButton
+                    objectName: "deleteConfirmButton"
+                    text: "Delete"
+                    contentColor: page.colors.destructiveForeground
+                    background: Rectangle {
+                        radius: deleteButton.radius
+                        color: deleteButton.pointed ? Theme.withAlpha(page.colors.destructive, 0.9)
+                                                    : page.colors.destructive
+                        Behavior on color { ColorFade {} }
+
+                        FocusRing {
+                            visible: deleteButton.visualFocus
+                            radius: deleteButton.radius
+                        }
+                    }
+                    onClicked: {
+                        page.breakStore.deleteBreak(page.deleting.id);
+                        page.deleting = null;
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// How the break editor and the quick-break form read their fields and what they refuse at submission.
+// Faults come as an object keyed by the field at fault ("name", "interval", "duration", "time", "skipLock")
+// holding the message to show under it; an empty text marks the field without a message.
+
+// A number field's value: the text's leading whole number (an optional sign and its digits), held within
+// the range of an int; 0 when the text starts with no number.
+int formNumber(const QString& text);
+// The editor's checks on a whole record: a blank name, an interval or duration of 0 or less, a start time
+// not before the end time (as text), and a skip lock below 0 (marked, no message).
+QJsonObject breakEditorFaults(const QJsonObject& record);
+// The quick-break form's checks on its name, durationSeconds and skipAfterSeconds.
+QJsonObject quickBreakFaults(const QJsonObject& fields);

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main/MainRules.h"
+
+#include "model/BreakDefinition.h"
+#include "model/StoredRecordReader.h"
+#include "ui/main/ActiveDays.h"
+#include "ui/main/DashboardTexts.h"
+#include "ui/main/FormRules.h"
+
+QStringList MainRules::breakIcons()
+{
+    return {QStringLiteral("Coffee"), QStringLiteral("Eye"),  QStringLiteral("Footprints"), QStringLiteral("Move"),
+            QStringLiteral("Users"),  QStringLiteral("Moon"), QStringLiteral("Heart"),      QStringLiteral("Bath")};
+}
+
+QString MainRules::formatCountdown(const QVariant& seconds)
+{
+    bool isNumber = false;
+    const double value = seconds.toDouble(&isNumber);
+    return ::formatCountdown(isNumber ? std::optional<double>(value) : std::nullopt);
+}
+
+QString MainRules::greetingAt(double epochMs)
+{
+    return ::greetingAt(static_cast<qint64>(epochMs));
+}
+
+QString MainRules::intervalLine(int intervalMinutes, int durationSeconds)
+{
+    return ::intervalLine(intervalMinutes, durationSeconds);
+}
+
+QString MainRules::deleteQuestion(const QString& breakName)
+{
+    return ::deleteQuestion(breakName);
+}
+
+int MainRules::formNumber(const QString& text)
+{
+    return ::formNumber(text);
+}
+
+bool MainRules::isTimeOfDay(const QString& text)
+{
+    return StoredRecordReader::isTimeOfDay(text);
+}
+
+QJsonArray MainRules::toggledDay(const QList<int>& days, int day)
+{
+    QJsonArray result;
+    for (const int kept : withDayToggled(days, day))
+        result.append(kept);
+    return result;
+}
+
+QJsonObject MainRules::breakEditorFaults(const QJsonObject& record)
+{
+    return ::breakEditorFaults(record);
+}
+
+QJsonObject MainRules::quickBreakFaults(const QJsonObject& fields)
+{
+    return ::quickBreakFaults(fields);
+}
+
+QJsonObject MainRules::newBreak()
+{
+    return BreakDefinition::newRecord().toJson();
+}

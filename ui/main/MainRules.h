@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// The main window's texts and form rules as its views reach them: `MainRules` in QML.
+class MainRules : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The eight break pictograms, in the order the icon picker offers them.
+    Q_PROPERTY(QStringList breakIcons READ breakIcons CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static QStringList breakIcons();
+
+    // `seconds` is a number or undefined.
+    Q_INVOKABLE static QString formatCountdown(const QVariant& seconds);
+    Q_INVOKABLE static QString greetingAt(double epochMs);
+    Q_INVOKABLE static QString intervalLine(int intervalMinutes, int durationSeconds);
+    Q_INVOKABLE static QString deleteQuestion(const QString& breakName);
+    Q_INVOKABLE static int formNumber(const QString& text);
+    // "HH:MM" on the 24-hour clock, zero-padded.
+    Q_INVOKABLE static bool isTimeOfDay(const QString& text);
+    Q_INVOKABLE static QJsonArray toggledDay(const QList<int>& days, int day);
+    Q_INVOKABLE static QJsonObject breakEditorFaults(const QJsonObject& record);
+    Q_INVOKABLE static QJsonObject quickBreakFaults(const QJsonObject& fields);
+    // A new record's values with a fresh id.
+    Q_INVOKABLE static QJsonObject newBreak();
+};

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Restova
+import Restova.Kit
+// Its own module, for the C++ rules: a file does not see its module's C++ types otherwise.
+import Restova.Main
+
+// The countdown to the next break, or "PAUSED".
+Card {
+    id: card
+
+    required property StatusStore status
+    readonly property var nextBreak: status.nextBreak
+
+    color: Theme.withAlpha(colors.secondary, 0.5)
+    border.width: 0
+    shadow: []
+
+    CardHeader {
+        spacing: 0
+
+        CardDescription {
+            text: "Your next break is in"
+            color: card.colors.foreground
+            font.weight: Theme.weightMedium
+        }
+
+        Text {
+            objectName: "countdown"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            text: card.status.isPaused ? "PAUSED" : MainRules.formatCountdown(card.status.remainingSeconds)
+            color: card.colors.foreground
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.text5xl.size
+            font.weight: Theme.weightLight
+            font.letterSpacing: Theme.trackingTight * Theme.text5xl.size
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Theme.text5xl.line
+        }
+
+        RowLayout {
+            objectName: "nextBreakRow"
+            Layout.topMargin: 16
+            visible: !card.status.isPaused && card.nextBreak !== undefined && card.nextBreak !== null
+            spacing: 8
+
+            Icon {
+                // A name outside the eight break pictograms draws nothing here.
+                visible: card.nextBreak !== undefined && card.nextBreak !== null
+                         && MainRules.breakIcons.indexOf(card.nextBreak.icon) >= 0
+                name: visible ? card.nextBreak.icon : ""
+                size: 20
+                opacity: 0.8
+                color: card.colors.mutedForeground
+            }
+
+            Text {
+                objectName: "nextBreakName"
+                Layout.fillWidth: true
+                text: card.nextBreak ? card.nextBreak.name : ""
+                color: card.colors.mutedForeground
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textBase.size
+                font.weight: Theme.weightMedium
+                elide: Text.ElideRight
+            }
+        }
+
+        Text {
+            objectName: "noActiveBreaks"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            visible: !card.status.isPaused && (card.nextBreak === undefined || card.nextBreak === null)
+            text: "No active breaks scheduled."
+            color: card.colors.mutedForeground
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.textBase.size
+        }
+    }
+}

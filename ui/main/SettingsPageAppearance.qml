@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Restova
+import Restova.Kit
+
+// "Appearance": light, dark, or as the system prefers.
+SettingsPageCard {
+    id: card
+
+    required property SettingsStore settingsStore
+
+    title: "Appearance"
+    description: "Customize the look and feel of the application."
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 16
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+
+            SettingsPageHeading {
+                text: "Theme Selection"
+            }
+            SettingsPageHint {
+                text: "Choose between light and dark modes."
+            }
+        }
+
+        Row {
+            spacing: 8
+
+            Repeater {
+                model: [
+                    { theme: "light", label: "Light", icon: "sun" },
+                    { theme: "dark", label: "Dark", icon: "moon" },
+                    { theme: "system", label: "System", icon: "monitor" }
+                ]
+
+                Button {
+                    required property var modelData
+
+                    objectName: modelData.theme + "ThemeButton"
+                    size: "sm"
+                    variant: card.settingsStore.theme === modelData.theme ? "primary" : "outline"
+                    iconName: modelData.icon
+                    text: modelData.label
+                    onClicked: card.settingsStore.setTheme(modelData.theme)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Restova
+import Restova.Kit
+import Restova.Main
+
+// "Break Behavior": how the break screen looks and when a break may be skipped.
+SettingsPageCard {
+    id: card
+
+    required property SettingsStore settingsStore
+    readonly property var settings: settingsStore.settings
+
+    title: "Break Behavior"
+    iconName: "maximize"
+    description: "Customize how breaks appear and interact."
+
+    SettingsPageSwitchRow {
+        objectName: "fullscreenBreakMode"
+        label: "Fullscreen Break Mode"
+        description: "Breaks will cover your entire screen."
+        checked: card.settings.fullscreenBreakMode
+        onToggled: value => card.settingsStore.updateSettings({ fullscreenBreakMode: value })
+    }
+
+    SettingsPageSwitchRow {
+        objectName: "reducedMotion"
+        label: "Reduced Motion"
+        description: "Disable unnecessary animations."
+        checked: card.settings.reducedMotion
+        onToggled: value => card.settingsStore.updateSettings({ reducedMotion: value })
+    }
+
+    SettingsPageDivided {
+        Layout.maximumWidth: 320
+
+        SettingsPageFieldBlock {
+            label: "Default Skip Lock (Seconds)"
+            description: "Wait time before a break can be skipped."
+
+            SettingsPageNumberField {
+                objectName: "skipLockField"
+                minimum: 0
+                storedValue: card.settings.defaultSkipLockDuration
+                onEdited: text => {
+                    const value = SettingsPageRules.skipLockValue(text);
+                    if (value !== undefined)
+                        card.settingsStore.updateSettings({ defaultSkipLockDuration: value });
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Restova
+import Restova.Kit
+import Restova.Main
+
+// "Display": which monitors get a break window.
+SettingsPageCard {
+    id: card
+
+    required property SettingsStore settingsStore
+    readonly property var settings: settingsStore.settings
+    // The monitors listed for this opening of the page.
+    required property var monitors
+
+    title: "Display"
+    iconName: "monitor"
+    description: "Multi-monitor configuration."
+    rowSpacing: 0
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.maximumWidth: 320
+        spacing: 8
+
+        SettingsPageHeading {
+            text: "Target Display"
+        }
+        Select {
+            objectName: "displayTargetSelect"
+            Layout.fillWidth: true
+            value: card.settings.displayTarget
+            options: [
+                { value: "primary", label: "Primary Display" },
+                { value: "all", label: "All Displays" },
+                { value: "selected", label: "Selected Display" }
+            ]
+            onChange: value => card.settingsStore.updateSettings({ displayTarget: value })
+        }
+    }
+
+    // Built each time "Selected Display" is chosen, so it enters anew.
+    Loader {
+        Layout.fillWidth: true
+        Layout.maximumWidth: 320
+        active: card.settings.displayTarget === "selected"
+        visible: active
+
+        sourceComponent: SettingsPageDivided {
+            id: monitorBlock
+            objectName: "monitorBlock"
+            spacing: 8
+
+            Entrance {
+                target: monitorBlock
+            }
+
+            SettingsPageHeading {
+                text: "Choose Monitor"
+            }
+            Select {
+                objectName: "monitorSelect"
+                Layout.fillWidth: true
+                value: card.settings.selectedMonitorName || ""
+                options: SettingsPageRules.monitorOptions(card.monitors)
+                onChange: value => card.settingsStore.updateSettings({ selectedMonitorName: value })
+            }
+        }
+    }
+}

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Restova
+import Restova.Kit
+
+// "General": start-up, the tray icon and the sound cues.
+SettingsPageCard {
+    id: card
+
+    required property SettingsStore settingsStore
+    readonly property var settings: settingsStore.settings
+
+    title: "General"
+    iconName: "settings"
+    description: "Application startup and behavior."
+
+    SettingsPageSwitchRow {
+        objectName: "launchAtStartup"
+        label: "Launch at Startup"
+        description: "Automatically start Restova when you log in."
+        checked: card.settings.launchAtStartup
+        onToggled: value => card.settingsStore.updateSettings({ launchAtStartup: value })
+    }
+
+    SettingsPageSwitchRow {
+        objectName: "startMinimized"
+        label: "Start Minimized"
+        description: "Launch directly to the system tray."
+        checked: card.settings.startMinimized
+        onToggled: value => card.settingsStore.updateSettings({ startMinimized: value })
+    }
+
+    SettingsPageSwitchRow {
+        objectName: "showSystemTrayIcon"
+        label: "Show System Tray Icon"
+        description: "Keep Restova running in the background."
+        checked: card.settings.showSystemTrayIcon
+        onToggled: value => card.settingsStore.updateSettings({ showSystemTrayIcon: value })
+    }
+
+    SettingsPageDivided {
+        spacing: 16
+
+        SettingsPageSwitchRow {
+            objectName: "soundEnabled"
+            label: "Sound Effects"
+            description: "Play sounds when a break starts or ends."
+            checked: card.settings.soundEnabled
+            onToggled: value => card.settingsStore.updateSettings({ soundEnabled: value })
+        }
+
+        // Built each time sound is switched on, so it enters anew.
+        Loader {
+            Layout.fillWidth: true
+            Layout.maximumWidth: 384
+            active: card.settings.soundEnabled === true
+            visible: active
+
+            sourceComponent: ColumnLayout {
+                id: soundBlock
+                objectName: "soundBlock"
+                spacing: 16
+
+                Entrance {
+                    target: soundBlock
+                    zoom: true
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    Label {
+                        text: "Sound Type"
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+
+                        Select {
+                            objectName: "soundTypeSelect"
+                            Layout.fillWidth: true
+                            value: card.settings.soundType || "chime"
+                            options: [
+                                { value: "chime", label: "Premium Chime (Default)" },
+                                { value: "digital", label: "Digital Alert" },
+                                { value: "system", label: "System Notification" }
+                            ]
+                            onChange: value => card.settingsStore.updateSettings({ soundType: value })
+                        }
+                        Button {
+                            objectName: "previewSoundButton"
+                            variant: "outline"
+                            size: "icon"
+                            iconName: "play"
+                            toolTip: "Preview Sound"
+                            onClicked: {
+                                if (Program.audio)
+                                    Program.audio.playSound();
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    RowLayout {
+                        spacing: 8
+
+                        Icon {
+                            name: "volume-2"
+                            size: 16
+                            color: card.colors.mutedForeground
+                        }
+                        Label {
+                            objectName: "volumeLabel"
+                            text: "Volume (" + card.settings.soundVolume + "%)"
+                        }
+                    }
+                    Slider {
+                        objectName: "volumeSlider"
+                        Layout.fillWidth: true
+                        from: 0
+                        to: 100
+                        stepSize: 1
+                        value: card.settings.soundVolume
+                        onMoved: card.settingsStore.updateSettings({ soundVolume: Math.round(value) })
+                    }
+                }
+            }
+        }
+    }
+}

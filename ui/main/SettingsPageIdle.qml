@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Restova
+import Restova.Kit
+import Restova.Main
+
+// "Idle Detection": when the user counts as away and what due breaks do then.
+SettingsPageCard {
+    id: card
+
+    required property SettingsStore settingsStore
+    readonly property var settings: settingsStore.settings
+
+    title: "Idle Detection"
+    iconName: "activity"
+    description: "Handle breaks when you are away from your computer."
+
+    SettingsPageSwitchRow {
+        objectName: "idleEnabled"
+        label: "Enable Idle Detection"
+        description: "Monitor system activity."
+        checked: card.settings.idleEnabled
+        onToggled: value => card.settingsStore.updateSettings({ idleEnabled: value })
+    }
+
+    SettingsPageDivided {
+        id: idleBlock
+        objectName: "idleBlock"
+        visible: card.settings.idleEnabled === true
+
+        // A positioner rather than a layout: the blocks' wrapping descriptions take their height from the
+        // width each block is given, which a layout would only learn after sizing the row.
+        Grid {
+            id: grid
+            readonly property real columnWidth: columns === 2 ? (idleBlock.width - columnSpacing) / 2
+                                                              : idleBlock.width
+
+            Layout.fillWidth: true
+            columns: Window.width >= Theme.breakpointSmall ? 2 : 1
+            columnSpacing: 24
+            rowSpacing: 24
+
+            SettingsPageFieldBlock {
+                width: grid.columnWidth
+                label: "Idle Threshold (Minutes)"
+                description: "Time before marking as away."
+
+                SettingsPageNumberField {
+                    objectName: "idleThresholdField"
+                    minimum: 1
+                    maximum: 60
+                    storedValue: card.settings.idleThresholdMinutes
+                    onEdited: text => {
+                        const value = SettingsPageRules.idleThresholdValue(text);
+                        if (value !== undefined)
+                            card.settingsStore.updateSettings({ idleThresholdMinutes: value });
+                    }
+                }
+            }
+
+            SettingsPageFieldBlock {
+                width: grid.columnWidth
+                label: "Behavior After Idle"
+                description: "What happens to missed breaks."
+
+                Select {
+                    objectName: "idleBehaviorSelect"
+                    Layout.fillWidth: true
+                    value: card.settings.idleBehavior
+                    options: [
+                        { value: "postpone", label: "Postpone until I return" },
+                        { value: "pause", label: "Pause Restova" },
+                        { value: "continue", label: "Trigger break anyway" }
+                    ]
+                    onChange: value => card.settingsStore.updateSettings({ idleBehavior: value })
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main/SettingsPageRules.h"
+
+#include "ui/main/CreditLine.h"
+#include "ui/main/MonitorOptions.h"
+#include "ui/main/SettingsFields.h"
+#include "ui/main/TimeZoneOptions.h"
+
+#include <QJsonObject>
+#include <QTimeZone>
+
+namespace {
+
+QList<MonitorInfo> monitorsOf(const QVariantList& list)
+{
+    QList<MonitorInfo> monitors;
+    for (const QVariant& entry : list) {
+        const QVariantMap monitor = entry.toMap();
+        monitors.append(
+            {monitor.value(QStringLiteral("name")).toString(),
+             QPoint(monitor.value(QStringLiteral("x")).toInt(), monitor.value(QStringLiteral("y")).toInt()),
+             QSize(monitor.value(QStringLiteral("width")).toInt(), monitor.value(QStringLiteral("height")).toInt())});
+    }
+    return monitors;
+}
+
+QVariant valueOrUndefined(const std::optional<int>& value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+QString systemZone()
+{
+    return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+}
+
+} // namespace
+
+SettingsPageRules::SettingsPageRules(QObject* parent)
+    : QObject(parent), m_timeZones(timeZoneOptions(QTimeZone::availableTimeZoneIds(), systemZone()))
+{
+}
+
+QVariant SettingsPageRules::skipLockValue(const QString& text) const
+{
+    return valueOrUndefined(skipLockToStore(text));
+}
+
+QVariant SettingsPageRules::idleThresholdValue(const QString& text) const
+{
+    return valueOrUndefined(idleThresholdToStore(text));
+}
+
+QVariantList SettingsPageRules::monitorOptions(const QVariantList& monitors) const
+{
+    QVariantList options;
+    for (const MonitorOption& option : ::monitorOptions(monitorsOf(monitors))) {
+        options.append(QVariantMap{{QStringLiteral("value"), option.value},
+                                   {QStringLiteral("label"), option.label},
+                                   {QStringLiteral("disabled"), option.disabled}});
+    }
+    return options;
+}
+
+void SettingsPageRules::adoptFirstMonitor(SettingsStore* store, const QVariantList& monitors) const
+{
+    if (!store)
+        return;
+    const std::optional<QString> adopted = monitorToAdopt(monitorsOf(monitors), store->settings().selectedMonitorName);
+    if (adopted)
+        store->updateSettings({{QStringLiteral("selectedMonitorName"), *adopted}});
+}
+
+QString SettingsPageRules::shownTimeZone(const QVariant& stored) const
+{
+    const std::optional<QString> zone =
+        stored.isValid() && !stored.isNull() ? std::optional(stored.toString()) : std::nullopt;
+    return ::shownTimeZone(m_timeZones, zone, systemZone());
+}
+
+QString SettingsPageRules::creditLine(double nowMs) const
+{
+    return ::creditLine(static_cast<qint64>(nowMs));
+}

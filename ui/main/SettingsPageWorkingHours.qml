@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Layouts
+import Restova
+import Restova.Kit
+import Restova.Main
+
+// "Working Hours": the days, the hours and the zone in which breaks may fall due.
+SettingsPageCard {
+    id: card
+
+    required property SettingsStore settingsStore
+    readonly property var settings: settingsStore.settings
+    readonly property var hours: settings.workingHours
+
+    // The working hours are stored whole: the current record with `change` laid over it.
+    function storeHours(change) {
+        settingsStore.updateSettings({ workingHours: Object.assign({}, hours, change) });
+    }
+
+    title: "Working Hours"
+    iconName: "clock"
+    description: "Restova will pause scheduled breaks outside of these hours."
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        SettingsPageHeading {
+            text: "Active Days"
+        }
+        Row {
+            spacing: 8
+
+            Repeater {
+                model: [
+                    { letter: "S", name: "Sunday" },
+                    { letter: "M", name: "Monday" },
+                    { letter: "T", name: "Tuesday" },
+                    { letter: "W", name: "Wednesday" },
+                    { letter: "T", name: "Thursday" },
+                    { letter: "F", name: "Friday" },
+                    { letter: "S", name: "Saturday" }
+                ]
+
+                SettingsPageDay {
+                    required property var modelData
+                    required property int index
+
+                    objectName: "day" + index
+                    text: modelData.letter
+                    Accessible.name: modelData.name
+                    active: (card.hours.activeDays || []).indexOf(index) >= 0
+                    onClicked: card.storeHours({ activeDays: MainRules.toggledDay(card.hours.activeDays || [], index) })
+                }
+            }
+        }
+    }
+
+    RowLayout {
+        id: hoursRow
+        // Two equal columns; the half is given outright, since wrapping labels would size unequal ones.
+        readonly property real columnWidth: (width - spacing) / 2
+
+        Layout.fillWidth: true
+        Layout.maximumWidth: 448
+        spacing: 16
+
+        ColumnLayout {
+            Layout.preferredWidth: hoursRow.columnWidth
+            spacing: 8
+
+            SettingsPageHeading {
+                text: "Start Time"
+            }
+            TimeField {
+                objectName: "startTimeField"
+                value: card.hours.startTime
+                onValueEdited: time => card.storeHours({ startTime: time })
+            }
+        }
+
+        ColumnLayout {
+            Layout.preferredWidth: hoursRow.columnWidth
+            spacing: 8
+
+            SettingsPageHeading {
+                text: "End Time"
+            }
+            TimeField {
+                objectName: "endTimeField"
+                value: card.hours.endTime
+                onValueEdited: time => card.storeHours({ endTime: time })
+            }
+        }
+    }
+
+    SettingsPageFieldBlock {
+        Layout.maximumWidth: 448
+        Layout.topMargin: 8
+        label: "Time Zone"
+        description: "Select the time zone for your working hours."
+
+        Select {
+            objectName: "timeZoneSelect"
+            Layout.fillWidth: true
+            value: SettingsPageRules.shownTimeZone(card.hours.timezone)
+            options: SettingsPageRules.timeZones.map(zone => ({ value: zone, label: zone }))
+            onChange: value => card.storeHours({ timezone: value })
+        }
+    }
+}
