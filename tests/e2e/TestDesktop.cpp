@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestDesktop.h"
 
+#include "RestovaProcess.h"
+#include "model/AppIdentity.h"
+#include "store/KeyValueStore.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -8,11 +12,30 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
-constexpr int startTimeoutMs = 10000;
+// Generous: two test desktops and a build may share two cores.
+constexpr int startTimeoutMs = 30000;
 constexpr int stopTimeoutMs = 5000;
 constexpr int pollMs = 50;
 constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+struct Monitor
+{
+    const char* name;
+    QRect geometry;
+};
+// 1920 by 1080 pixels on 508 by 286 mm each: about 96 dpi, so Qt sees a scale of 1.
+const Monitor monitorLayout[] = {
+    {"LEFT", {0, 0, 1920, 1080}}, {"MID", {1920, 0, 1920, 1080}}, {"RIGHT", {3840, 0, 1920, 1080}}};
+const QString screenSize = QStringLiteral("5760x1080x24");
+
+// Where the tray sits: at the top of the left monitor, far enough from its left edge that a popup
+// centred under an icon stays on the monitor.
+const QStringList trayArguments =
+    QStringLiteral("--edge top --align left --margin 800 --widthtype request --height 24 --monitor 0")
+        .split(QLatin1Char(' '));
 
 // The first line a program prints on standard output, e.g. a display number or a bus address.
 std::optional<QString> firstLine(QProcess& process)
@@ -31,6 +54,16 @@ int xwininfoValue(const QString& report, const QString& field)
                                      QRegularExpression::MultilineOption);
     return pattern.match(report).captured(1).toInt();
 }
+
+QString failure(const QString& what, QProcess& process)
+{
+    const QString state = process.state() == QProcess::NotRunning
+                              ? QStringLiteral("ended with code %1").arg(process.exitCode())
+                              : QStringLiteral("still running");
+    return QStringLiteral("%1 (%2): %3 %4 %5")
+        .arg(what, state, process.errorString(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+             QString::fromLocal8Bit(process.readAllStandardError()));
+}
 } // namespace
 
 TestDesktop::TestDesktop()
@@ -41,12 +74,13 @@ TestDesktop::TestDesktop()
     QFile::setPermissions(root.filePath(QStringLiteral("runtime")), ownerOnly);
 
     m_environment = QProcessEnvironment::systemEnvironment();
-    for (const auto* inherited : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER",
-                                  "DBUS_SESSION_BUS_ADDRESS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"})
+    for (const auto* inherited :
+         {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
+          "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "PULSE_SERVER"})
         m_environment.remove(QString::fromLatin1(inherited));
     m_environment.insert(QStringLiteral("HOME"), homePath());
     m_environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHomePath());
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("home/.config")));
+    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHomePath());
     m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("home/.cache")));
     m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
     m_environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
@@ -60,7 +94,28 @@ TestDesktop::~TestDesktop()
 
 bool TestDesktop::start()
 {
-    return m_root.isValid() && startXServer() && startSessionBus() && startWindowManager();
+    QString audioError;
+    if (!m_root.isValid() || !startXServer() || !addMonitors() || !startSessionBus() || !startWindowManager() ||
+        !startTray())
+        return false;
+    if (!m_audio.start(*this, &audioError)) {
+        m_error = audioError;
+        return false;
+    }
+    return true;
+}
+
+QList<QRect> TestDesktop::monitors()
+{
+    QList<QRect> geometries;
+    for (const Monitor& monitor : monitorLayout)
+        geometries << monitor.geometry;
+    return geometries;
+}
+
+QString TestDesktop::restovaExecutable()
+{
+    return QStringLiteral(RESTOVA_EXECUTABLE);
 }
 
 QString TestDesktop::homePath() const
@@ -73,54 +128,140 @@ QString TestDesktop::dataHomePath() const
     return QDir(homePath()).filePath(QStringLiteral(".local/share"));
 }
 
+QString TestDesktop::configHomePath() const
+{
+    return QDir(homePath()).filePath(QStringLiteral(".config"));
+}
+
+QString TestDesktop::storeFilePath() const
+{
+    return QDir(dataHomePath())
+        .filePath(QLatin1String(AppIdentity::applicationId) + QLatin1Char('/') +
+                  QLatin1String(KeyValueStore::fileName));
+}
+
+void TestDesktop::setEnvironmentVariable(const QString& name, const QString& value)
+{
+    m_environment.insert(name, value);
+}
+
 bool TestDesktop::startXServer()
 {
-    // -displayfd lets the server pick a free display and tell us which; -noreset keeps it (and any
+    // -displayfd lets the server pick a free display and tell us which; -noreset keeps it (and the
     // monitors set up on it) alive when the last client leaves.
-    QProcess* server = launch(QStringLiteral("Xvfb"),
-                              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                               QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    QProcess* server =
+        launch(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                screenSize, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     const std::optional<QString> number = firstLine(*server);
     if (!number) {
-        m_error = QStringLiteral("Xvfb did not start: %1 %2")
-                      .arg(server->errorString(), QString::fromLocal8Bit(server->readAllStandardError()));
+        m_error = failure(QStringLiteral("Xvfb did not start"), *server);
         return false;
     }
     m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + *number);
     return true;
 }
 
+bool TestDesktop::addMonitors()
+{
+    bool first = true;
+    for (const Monitor& monitor : monitorLayout) {
+        const QRect& g = monitor.geometry;
+        const QString geometry =
+            QStringLiteral("%1/508x%2/286+%3+%4").arg(g.width()).arg(g.height()).arg(g.x()).arg(g.y());
+        // The first monitor shows the server's one output; the others are areas of the same screen.
+        if (!run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QString::fromLatin1(monitor.name), geometry,
+                                            first ? QStringLiteral("screen") : QStringLiteral("none")})) {
+            m_error = QStringLiteral("xrandr could not set up the monitor ") + QString::fromLatin1(monitor.name);
+            return false;
+        }
+        first = false;
+    }
+    return true;
+}
+
 bool TestDesktop::startSessionBus()
 {
-    const QString address = QStringLiteral("unix:dir=") + m_environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
-    QProcess* bus = launch(QStringLiteral("dbus-daemon"),
-                           {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                            QStringLiteral("--print-address=1"), QStringLiteral("--address=") + address});
-    const std::optional<QString> busAddress = firstLine(*bus);
-    if (!busAddress) {
-        m_error = QStringLiteral("dbus-daemon did not start: %1 %2")
-                      .arg(bus->errorString(), QString::fromLocal8Bit(bus->readAllStandardError()));
+    m_bus.emplace();
+    if (m_bus->address().isEmpty()) {
+        m_error = QStringLiteral("the session bus did not start");
         return false;
     }
-    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), *busAddress);
+    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus->address());
+    if (!m_notifications.start(m_bus->address())) {
+        m_error = QStringLiteral("the notification listener could not take its name on the bus");
+        return false;
+    }
     return true;
 }
 
 bool TestDesktop::startWindowManager()
 {
     QProcess* manager = launch(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    // wmctrl answers once a window manager has announced itself on the root window.
+    // Openbox announces itself at once but sets up the desktops and the work area a moment later; a dock
+    // mapped in between (the tray) is never shown.
     QDeadlineTimer deadline(startTimeoutMs);
-    while (!run(QStringLiteral("wmctrl"), {QStringLiteral("-m")})) {
+    while (!run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+                .value_or(QByteArray())
+                .contains(" = ")) {
         if (deadline.hasExpired() || manager->state() == QProcess::NotRunning) {
-            m_error = QStringLiteral("openbox did not start: %1 %2")
-                          .arg(manager->errorString(), QString::fromLocal8Bit(manager->readAllStandardError()));
+            m_error = failure(QStringLiteral("openbox did not start"), *manager);
+            return false;
+        }
+        QTest::qWait(pollMs);
+    }
+    // Translucent windows (the tray popup) need one; nothing waits for it.
+    launch(QStringLiteral("xcompmgr"));
+    return true;
+}
+
+bool TestDesktop::startTray()
+{
+    QProcess* tray = launch(QStringLiteral("trayer"), trayArguments);
+    QDeadlineTimer deadline(startTimeoutMs);
+    while (!trayWindow()) {
+        if (deadline.hasExpired() || tray->state() == QProcess::NotRunning) {
+            m_error = failure(QStringLiteral("trayer did not start"), *tray);
             return false;
         }
         QTest::qWait(pollMs);
     }
     return true;
+}
+
+std::optional<QString> TestDesktop::trayWindow() const
+{
+    const QByteArray found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--class"), QStringLiteral("trayer")})
+                                 .value_or(QByteArray());
+    const QStringList windows = QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (windows.isEmpty())
+        return std::nullopt;
+    return windows.first();
+}
+
+std::optional<QRect> TestDesktop::trayIcon() const
+{
+    const std::optional<QString> tray = trayWindow();
+    if (!tray)
+        return std::nullopt;
+    const std::optional<QByteArray> tree =
+        run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), *tray});
+    if (!tree)
+        return std::nullopt;
+    // A child line: "0x600005 (has no name): ()  22x22+1+1  +801+1", size and offset, then the absolute position.
+    static const QRegularExpression child(
+        QStringLiteral("^\\s+0x[0-9a-f]+ .*\\s(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)\\s*$"),
+        QRegularExpression::MultilineOption);
+    for (auto match = child.globalMatch(QString::fromLatin1(*tree)); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const QRect icon(found.captured(3).toInt(), found.captured(4).toInt(), found.captured(1).toInt(),
+                         found.captured(2).toInt());
+        // GTK keeps a 1x1 window of its own in the panel.
+        if (icon.width() > 1 && icon.height() > 1)
+            return icon;
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<QProcess> TestDesktop::makeProcess(const QString& program, const QStringList& arguments) const
@@ -141,11 +282,12 @@ QProcess* TestDesktop::launch(const QString& program, const QStringList& argumen
     return process;
 }
 
-QProcess* TestDesktop::launchRestova(const QStringList& arguments)
+RestovaProcess* TestDesktop::launchRestova(const QStringList& arguments)
 {
-    QProcess* restova = launch(QStringLiteral(RESTOVA_EXECUTABLE), arguments);
-    // Its log belongs in the test's output.
-    restova->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_processes.push_back(makeProcess(restovaExecutable(), arguments));
+    QProcess* process = m_processes.back().get();
+    auto* restova = new RestovaProcess(*process);
+    process->start();
     return restova;
 }
 
@@ -197,6 +339,25 @@ std::optional<QString> TestDesktop::waitForWindow(const QString& titlePattern, b
     }
 }
 
+QStringList TestDesktop::waitForWindows(const QString& titlePattern, int count, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        QStringList found = findWindows(titlePattern, true);
+        if (found.size() == count) {
+            const auto left = [this](const QString& id) {
+                return windowState(id).value_or(WindowState()).geometry.x();
+            };
+            std::sort(found.begin(), found.end(),
+                      [&left](const QString& a, const QString& b) { return left(a) < left(b); });
+            return found;
+        }
+        if (deadline.hasExpired())
+            return {};
+        QTest::qWait(pollMs);
+    }
+}
+
 std::optional<TestDesktop::WindowState> TestDesktop::windowState(const QString& windowId) const
 {
     const std::optional<QByteArray> info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
@@ -232,6 +393,18 @@ bool TestDesktop::click(QPoint position, int button) const
                {QStringLiteral("mousemove"), QString::number(position.x()), QString::number(position.y()),
                 QStringLiteral("click"), QString::number(button)})
         .has_value();
+}
+
+bool TestDesktop::movePointer(QPoint position) const
+{
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(position.x()), QString::number(position.y())})
+        .has_value();
+}
+
+bool TestDesktop::requestClose(const QString& windowId) const
+{
+    return run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), windowId}).has_value();
 }
 
 bool TestDesktop::screenshot(const QString& filePath) const

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AudioSink.h"
+#include "NotificationListener.h"
+#include "PrivateSessionBus.h"
+
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,10 +17,13 @@
 #include <optional>
 #include <vector>
 
-// A real X desktop of its own for one test: Xvfb on a free display, openbox, a private session bus
-// and a private home. Programs run in it with that environment; X is queried and driven with the
-// usual command-line tools (xdotool, xwininfo, ImageMagick). Everything it started is stopped when
-// it goes away, whether the test passed or not.
+class RestovaProcess;
+
+// A real X desktop of its own for one test: Xvfb on a free display with three monitors side by side,
+// openbox, a compositor, a tray, a private session bus with a notification daemon, a sound server with
+// a silent output, and a private home. Programs run in it with that environment; X is queried and driven
+// with the usual command-line tools (xdotool, wmctrl, xwininfo, ImageMagick). Everything it started is
+// stopped when it goes away, whether the test passed or not.
 class TestDesktop
 {
 public:
@@ -31,25 +38,43 @@ public:
     TestDesktop(const TestDesktop&) = delete;
     TestDesktop& operator=(const TestDesktop&) = delete;
 
-    // Starts the X server, the window manager and the bus. False with errorString() set on failure.
+    // Starts everything above. False with errorString() set on failure.
     bool start();
     QString errorString() const { return m_error; }
 
+    // The monitors, left to right; the first is the primary one.
+    static QList<QRect> monitors();
+    static QString restovaExecutable();
+
     QString homePath() const;
     QString dataHomePath() const;
+    QString configHomePath() const;
+    QString storeFilePath() const;
+    // For the programs started from now on.
+    void setEnvironmentVariable(const QString& name, const QString& value);
+
+    NotificationListener& notifications() { return m_notifications; }
+    AudioSink& audio() { return m_audio; }
 
     // Starts a program on this desktop; it is stopped with the desktop unless it ends before.
     QProcess* launch(const QString& program, const QStringList& arguments = {});
-    QProcess* launchRestova(const QStringList& arguments = {});
+    RestovaProcess* launchRestova(const QStringList& arguments = {});
 
     // X window ids (decimal) whose title matches the regular expression, optionally mapped ones only.
     QStringList findWindows(const QString& titlePattern, bool mappedOnly) const;
     // Waits until there is such a window and answers the first one's id; nothing after `timeoutMs`.
     std::optional<QString> waitForWindow(const QString& titlePattern, bool mappedOnly, int timeoutMs) const;
+    // Waits until exactly `count` mapped windows match and answers their ids, sorted left to right.
+    QStringList waitForWindows(const QString& titlePattern, int count, int timeoutMs) const;
     std::optional<WindowState> windowState(const QString& windowId) const;
     QString activeWindow() const;
+    // Where the first icon embedded in the tray lies; nothing while the tray holds none.
+    std::optional<QRect> trayIcon() const;
     bool sendKeys(const QStringList& keys) const;
     bool click(QPoint position, int button = 1) const;
+    bool movePointer(QPoint position) const;
+    // Asks the window manager to close the window, as its close button does.
+    bool requestClose(const QString& windowId) const;
     bool screenshot(const QString& filePath) const;
 
     // Runs a tool on this desktop and answers its standard output; nothing if it fails.
@@ -59,13 +84,20 @@ private:
     // Sends SIGTERM and waits, then kills what is left.
     static void stop(QProcess* process);
     bool startXServer();
+    bool addMonitors();
     bool startSessionBus();
     bool startWindowManager();
+    bool startTray();
+    std::optional<QString> trayWindow() const;
     std::unique_ptr<QProcess> makeProcess(const QString& program, const QStringList& arguments) const;
 
     QTemporaryDir m_root;
     QString m_error;
     QProcessEnvironment m_environment;
+    // Stopped after every program, so none of them sees its bus go away.
+    std::optional<PrivateSessionBus> m_bus;
+    NotificationListener m_notifications;
+    AudioSink m_audio;
     // Started in order, stopped in reverse: programs under test first, the X server last.
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };

@@ -1,36 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RestovaProcess.h"
+#include "StoreFile.h"
 #include "TestDesktop.h"
+#include "WindowTitles.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
 namespace {
-const QString mainWindowTitle = QStringLiteral("^Restova$");
+const QString& mainWindowTitle = WindowTitles::main;
 constexpr int startTimeoutMs = 20000;
-
-QString storeFilePath(const TestDesktop& desktop)
-{
-    return QDir(desktop.dataHomePath()).filePath(QStringLiteral("app.restova.Restova/restova_store.json"));
-}
 
 // The break list a first start stores; the store is set up after the hand-over listener, so once
 // it is there a later start finds the running copy.
 QJsonArray waitForStoredBreaks(const TestDesktop& desktop)
 {
+    const StoreFile store(desktop.storeFilePath());
     QDeadlineTimer deadline(startTimeoutMs);
     do {
-        QFile file(storeFilePath(desktop));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QJsonArray breaks =
-                QJsonDocument::fromJson(file.readAll()).object().value("restova_breaks_v1").toArray();
-            if (!breaks.isEmpty())
-                return breaks;
-        }
+        const QJsonArray breaks = store.value(QStringLiteral("restova_breaks_v1")).toArray();
+        if (!breaks.isEmpty())
+            return breaks;
         QTest::qWait(50);
     } while (!deadline.hasExpired());
     return {};
@@ -58,11 +50,12 @@ void TestSingleInstance::laterStartsHandOverToTheRunningCopy()
 {
     TestDesktop desktop;
     QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
-    QProcess* first = desktop.launchRestova();
+    QProcess& first = desktop.launchRestova()->process();
     const QJsonArray breaks = waitForStoredBreaks(desktop);
     QCOMPARE(namesOf(breaks), (QStringList{"Water Break", "Eye Rest", "Walking Break", "Stretch Break"}));
 
-    // Another window has the focus whenever other starts arrive.
+    // Another window has the focus whenever other starts arrive; it comes after the main window, on top of it.
+    QVERIFY(desktop.waitForWindow(mainWindowTitle, true, startTimeoutMs));
     desktop.launch(QStringLiteral("xmessage"),
                    {QStringLiteral("-geometry"), QStringLiteral("+20+20"), QStringLiteral("-title"),
                     QStringLiteral("Decoy"), QStringLiteral("decoy")});
@@ -82,13 +75,13 @@ void TestSingleInstance::laterStartsHandOverToTheRunningCopy()
                                        {QStringLiteral("--version")}};
     QList<QProcess*> copies;
     for (const QStringList& someArguments : arguments)
-        copies << desktop.launchRestova() << desktop.launchRestova(someArguments);
+        copies << &desktop.launchRestova()->process() << &desktop.launchRestova(someArguments)->process();
     for (QProcess* copy : copies) {
         QVERIFY2(copy->waitForFinished(startTimeoutMs), qPrintable(copy->arguments().join(' ')));
         QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
         QCOMPARE(copy->exitCode(), 0);
     }
-    QCOMPARE(first->state(), QProcess::Running);
+    QCOMPARE(first.state(), QProcess::Running);
 
     const std::optional<QString> mainWindow = desktop.waitForWindow(mainWindowTitle, true, startTimeoutMs);
     QVERIFY2(mainWindow, "the main window was not shown");
@@ -103,11 +96,9 @@ void TestSingleInstance::laterStartsHandOverToTheRunningCopy()
     // Already shown, the window still comes forward.
     QVERIFY(desktop.click(decoyPoint));
     QTRY_COMPARE(desktop.activeWindow(), *decoy);
-    QProcess* again = desktop.launchRestova({QStringLiteral("--settings")});
-    QVERIFY(again->waitForFinished(startTimeoutMs));
-    QCOMPARE(again->exitCode(), 0);
+    QVERIFY(desktop.launchRestova({QStringLiteral("--settings")})->waitForCleanExit(startTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(desktop.activeWindow(), *mainWindow, startTimeoutMs);
-    QCOMPARE(first->state(), QProcess::Running);
+    QCOMPARE(first.state(), QProcess::Running);
 
     // The copies left the records alone.
     QCOMPARE(waitForStoredBreaks(desktop), breaks);
@@ -117,14 +108,14 @@ void TestSingleInstance::killedCopyDoesNotBlockTheNextStart()
 {
     TestDesktop desktop;
     QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
-    QProcess* killed = desktop.launchRestova({QStringLiteral("--background")});
+    QProcess* killed = &desktop.launchRestova({QStringLiteral("--background")})->process();
     QVERIFY(!waitForStoredBreaks(desktop).isEmpty());
     killed->kill();
     QVERIFY(killed->waitForFinished());
 
     // Whichever of the two wins, the lock and socket left by the killed copy stop neither: one runs,
     // the other hands over to it. Were the leftovers in the way, both would end up running.
-    QList<QProcess*> starts{desktop.launchRestova(), desktop.launchRestova()};
+    QList<QProcess*> starts{&desktop.launchRestova()->process(), &desktop.launchRestova()->process()};
     QTRY_VERIFY_WITH_TIMEOUT(starts[0]->state() == QProcess::NotRunning || starts[1]->state() == QProcess::NotRunning,
                              startTimeoutMs);
     QProcess* ended = starts[0]->state() == QProcess::NotRunning ? starts[0] : starts[1];

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RestovaProcess.h"
+#include "StoreFile.h"
+#include "StoreSeed.h"
+#include "TestDesktop.h"
+#include "WindowTitles.h"
+
+#include <QDateTime>
+#include <QTest>
+
+namespace {
+constexpr int startTimeoutMs = 20000;
+const QSize popupSize(260, 340);
+// Entry centres in the popup, from its layout: a header of 44 px (16 + 20 + 8), the next-break section of
+// 55 px (8 + a 15 px label + 4 + a 20 px line + 8) and a divider of 9 px (4 + 1 + 4); then each group has
+// 8 px of padding and entries 36 px high (8 + 20 + 8), 2 px apart.
+const QPoint firstPauseEntry(130, 134); // "Pause for 30 minutes", or "Resume Schedule" while paused
+const QPoint quitEntry(130, 309);       // "Quit", below three pause entries
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// How far every stored trigger time moved over `ms`; a pause moves them all on with the clock.
+QList<qint64> triggerTimesMoveOver(const StoreFile& store, int ms)
+{
+    const QHash<QString, qint64> before = store.scheduleState().nextTriggerTimes;
+    QTest::qWait(ms);
+    const QHash<QString, qint64> after = store.scheduleState().nextTriggerTimes;
+    QList<qint64> moves;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        moves << after.value(it.key()) - it.value();
+    return moves;
+}
+} // namespace
+
+// The tray icon and its popup, driven with the pointer.
+class TestTray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void popupPausesAndResumes();
+    void quitDuringABreakEndsItForGood();
+
+private:
+    // Clicks the tray icon; the popup it opens must lie beside the click. Gives the popup's place.
+    static void openPopup(TestDesktop& desktop, QRect* popup);
+};
+
+void TestTray::openPopup(TestDesktop& desktop, QRect* popup)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.trayIcon().has_value(), startTimeoutMs);
+    const QPoint click = desktop.trayIcon()->center();
+    QVERIFY(desktop.click(click));
+    const std::optional<QString> window = desktop.waitForWindow(WindowTitles::trayPopup, true, startTimeoutMs);
+    QVERIFY2(window, "no popup");
+    // The tray is at the top of the left monitor, well inside it: the popup is centred under the click.
+    const QRect expected(click + QPoint(-130, 10), popupSize);
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.windowState(*window).value_or(TestDesktop::WindowState()).geometry, expected,
+                              5000);
+    *popup = expected;
+}
+
+void TestTray::popupPausesAndResumes()
+{
+    TestDesktop desktop;
+    QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
+    QVERIFY(StoreSeed().applyTo(desktop));
+    const StoreFile store(desktop.storeFilePath());
+    desktop.launchRestova();
+    QVERIFY(desktop.waitForWindow(WindowTitles::main, true, startTimeoutMs));
+    QCOMPARE(triggerTimesMoveOver(store, 2500), QList<qint64>(4, 0));
+
+    QRect popup;
+    openPopup(desktop, &popup);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(desktop.screenshot(QStringLiteral(E2E_OUTPUT_DIR "/tray-popup.png")));
+    QVERIFY(desktop.click(popup.topLeft() + firstPauseEntry));
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.findWindows(WindowTitles::trayPopup, true).isEmpty(), 5000);
+    // Paused, every countdown stands still: the trigger times move on by a second every second.
+    for (qint64 move : triggerTimesMoveOver(store, 3500))
+        QVERIFY2(move >= 2000 && move <= 5000, qPrintable(QString::number(move)));
+
+    openPopup(desktop, &popup);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(desktop.screenshot(QStringLiteral(E2E_OUTPUT_DIR "/tray-popup-paused.png")));
+    QVERIFY(desktop.click(popup.topLeft() + firstPauseEntry));
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.findWindows(WindowTitles::trayPopup, true).isEmpty(), 5000);
+    // A tick may still have been under way.
+    QTest::qWait(1200);
+    QCOMPARE(triggerTimesMoveOver(store, 2500), QList<qint64>(4, 0));
+}
+
+void TestTray::quitDuringABreakEndsItForGood()
+{
+    TestDesktop desktop;
+    QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
+    // The break covers the right monitor only; the tray is on the left one.
+    QVERIFY(StoreSeed()
+                .setSetting(QStringLiteral("displayTarget"), QStringLiteral("selected"))
+                .setSetting(QStringLiteral("selectedMonitorName"), QStringLiteral("RIGHT"))
+                .bringForward(QStringLiteral("eye-rest"), now() + 3000, 30, 30)
+                .applyTo(desktop));
+    const StoreFile store(desktop.storeFilePath());
+    RestovaProcess* restova = desktop.launchRestova();
+    const QStringList breakWindows = desktop.waitForWindows(WindowTitles::breakWindow, 1, startTimeoutMs);
+    QCOMPARE(breakWindows.size(), 1);
+    QCOMPARE(desktop.windowState(breakWindows.first()).value_or(TestDesktop::WindowState()).geometry,
+             TestDesktop::monitors().at(2));
+    const ScheduleState during = store.scheduleState();
+    QVERIFY(during.activeBreakSession);
+
+    QRect popup;
+    openPopup(desktop, &popup);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(desktop.click(popup.topLeft() + quitEntry));
+    QVERIFY2(restova->waitForCleanExit(startTimeoutMs), "restova did not end with exit code 0");
+    QVERIFY(
+        restova->hasLogged(QStringLiteral("[Scheduler] Intentional shutdown requested. Clearing active break state.")));
+    QVERIFY(store.runningBreak().isNull());
+    QCOMPARE(store.scheduleState().nextTriggerTimes, during.nextTriggerTimes);
+    QVERIFY(desktop.findWindows(WindowTitles::breakWindow, false).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestTray)
+#include "tst_tray.moc"
