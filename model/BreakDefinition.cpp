@@ -120,3 +120,11 @@ QJsonArray breaksToJson(const BreakList& breaks)
         array.append(record.toJson());
     return array;
 }
+
+const QStringList& breakIconNames()
+{
+    static const QStringList names{QStringLiteral("Coffee"), QStringLiteral("Eye"),   QStringLiteral("Footprints"),
+                                   QStringLiteral("Move"),   QStringLiteral("Users"), QStringLiteral("Moon"),
+                                   QStringLiteral("Heart"),  QStringLiteral("Bath")};
+    return names;
+}

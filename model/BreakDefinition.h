@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,6 +45,8 @@ Q_DECLARE_METATYPE(BreakDefinition)
 
 using BreakList = QList<BreakDefinition>;
 
+// The eight pictograms a break can show, in the icon picker's order.
+const QStringList& breakIconNames();
 // The four schedules of a first start, in their tie-break order.
 BreakList defaultBreaks();
 // Entries that cannot be records are dropped with a warning.

@@ -3,25 +3,29 @@
 
 namespace {
 
-// The settings page calls an unnamed monitor "Monitor N" (N from 1), so that text selects the
-// unnamed monitor at that place.
+// A monitor's own name wins; an unnamed monitor answers to its "Monitor N".
 std::optional<QPoint> selectedMonitorPosition(const QString& name, const QList<MonitorInfo>& monitors)
 {
     for (const MonitorInfo& monitor : monitors) {
         if (monitor.name == name)
             return monitor.position;
     }
-    static const QString placeholder = QStringLiteral("Monitor ");
-    if (name.startsWith(placeholder)) {
-        bool isNumber = false;
-        const int place = name.mid(placeholder.size()).toInt(&isNumber);
-        if (isNumber && place >= 1 && place <= monitors.size() && monitors.at(place - 1).name.isEmpty())
-            return monitors.at(place - 1).position;
+    for (qsizetype place = 0; place < monitors.size(); ++place) {
+        const MonitorInfo& monitor = monitors.at(place);
+        if (monitor.name.isEmpty() && monitorChoiceName(monitor, place) == name)
+            return monitor.position;
     }
     return std::nullopt;
 }
 
 } // namespace
+
+QString monitorChoiceName(const MonitorInfo& monitor, qsizetype place)
+{
+    if (!monitor.name.isEmpty())
+        return monitor.name;
+    return QStringLiteral("Monitor %1").arg(place + 1);
+}
 
 QList<std::optional<QPoint>> breakWindowTargets(const QString& displayTarget,
                                                 const std::optional<QString>& selectedMonitorName,

@@ -16,10 +16,7 @@ const BreakDefinition* findById(const BreakList& breaks, const QString& id)
 
 QString breakPictogram(const QString& iconName)
 {
-    static const QStringList names{QStringLiteral("Coffee"), QStringLiteral("Eye"),   QStringLiteral("Footprints"),
-                                   QStringLiteral("Move"),   QStringLiteral("Users"), QStringLiteral("Moon"),
-                                   QStringLiteral("Heart"),  QStringLiteral("Bath")};
-    return names.contains(iconName) ? iconName : QString::fromLatin1(BreakScreenSetup::fallbackIcon);
+    return breakIconNames().contains(iconName) ? iconName : QString::fromLatin1(BreakScreenSetup::fallbackIcon);
 }
 
 QString orFallback(const QString& text, const char* fallback)

@@ -9,8 +9,7 @@
 
 QStringList MainRules::breakIcons()
 {
-    return {QStringLiteral("Coffee"), QStringLiteral("Eye"),  QStringLiteral("Footprints"), QStringLiteral("Move"),
-            QStringLiteral("Users"),  QStringLiteral("Moon"), QStringLiteral("Heart"),      QStringLiteral("Bath")};
+    return breakIconNames();
 }
 
 QString MainRules::formatCountdown(const QVariant& seconds)

@@ -1,13 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/MonitorOptions.h"
 
-QString monitorChoiceName(const MonitorInfo& monitor, qsizetype place)
-{
-    if (!monitor.name.isEmpty())
-        return monitor.name;
-    return QStringLiteral("Monitor %1").arg(place + 1);
-}
-
 QList<MonitorOption> monitorOptions(const QList<MonitorInfo>& monitors)
 {
     if (monitors.isEmpty())

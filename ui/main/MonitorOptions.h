@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "scheduler/BreakWindowTargets.h"
 #include "shell/DesktopShell.h"
 
 #include <QList>
@@ -18,9 +19,6 @@ struct MonitorOption
     bool operator==(const MonitorOption&) const = default;
 };
 
-// What `selectedMonitorName` holds for the monitor at `place` (from 0) of the list: its name, or
-// "Monitor N" (N counted from 1) when it has none. The break windows read the same text back.
-QString monitorChoiceName(const MonitorInfo& monitor, qsizetype place);
 // One option per monitor, "value (WxH)", in the desktop's order; while the list is empty, a single
 // "Loading monitors..." that cannot be chosen.
 QList<MonitorOption> monitorOptions(const QList<MonitorInfo>& monitors);
