@@ -71,3 +71,13 @@ QImage gaussianBlurred(const QImage& image, qreal sigma)
     }
     return result;
 }
+
+int gaussianBlurReach(qreal sigma)
+{
+    if (sigma <= 0)
+        return 0;
+    int reach = 0;
+    for (const int boxWidth : boxWidths(sigma))
+        reach += (boxWidth - 1) / 2;
+    return reach;
+}

@@ -1,20 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShadowLayer.h"
 
-#include "ImageBlur.h"
+#include "ShadowTile.h"
 
-#include <QPainter>
-#include <QPainterPath>
+#include <QMutex>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 
-ShadowLayer::ShadowLayer(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+using SharedTexture = std::shared_ptr<QSGTexture>;
+
+// Holds the tile its pieces draw, so the texture lives as long as some shadow shows it and goes on
+// the render thread, with the nodes.
+class ShadowNode : public QSGNode
+{
+public:
+    SharedTexture texture;
+};
+
+// Tiles by window (textures belong to a window's scene graph) and by what they look like.
+using TileKey = std::tuple<QQuickWindow*, int, int, qint64, qint64, QRgba64>;
+
+SharedTexture sharedTile(QQuickWindow* window, const ShadowShape& tileShape, const QColor& color)
+{
+    static QMutex mutex;
+    static std::map<TileKey, std::weak_ptr<QSGTexture>> tiles;
+    const TileKey key{window,
+                      tileShape.pixels.width(),
+                      tileShape.pixels.height(),
+                      qRound64(tileShape.blur * 1000),
+                      qRound64(tileShape.cornerRadius * 1000),
+                      color.rgba64()};
+    const QMutexLocker lock(&mutex);
+    if (SharedTexture texture = tiles[key].lock())
+        return texture;
+    std::erase_if(tiles, [](const auto& entry) { return entry.second.expired(); });
+    SharedTexture texture(window->createTextureFromImage(shadowImage(tileShape, color)));
+    tiles[key] = texture;
+    return texture;
+}
+
+} // namespace
+
+ShadowLayer::ShadowLayer(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+}
 
 void ShadowLayer::setBlur(qreal blur)
 {
     if (qFuzzyCompare(blur, m_blur))
         return;
     m_blur = blur;
-    m_mask = {};
     emit shapeChanged();
     update();
 }
@@ -24,7 +67,6 @@ void ShadowLayer::setCornerRadius(qreal radius)
     if (qFuzzyCompare(radius, m_cornerRadius))
         return;
     m_cornerRadius = radius;
-    m_mask = {};
     emit shapeChanged();
     update();
 }
@@ -40,35 +82,32 @@ void ShadowLayer::setColor(const QColor& color)
 
 void ShadowLayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
-        m_mask = {};
+        update();
 }
 
-void ShadowLayer::paint(QPainter* painter)
+QSGNode* ShadowLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
-    const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (size() * scale).toSize();
-    if (pixels.isEmpty())
-        return;
-    if (m_mask.size() != pixels) {
-        QImage box(pixels, QImage::Format_ARGB32_Premultiplied);
-        box.fill(Qt::transparent);
-        QPainter boxPainter(&box);
-        boxPainter.setRenderHint(QPainter::Antialiasing);
-        boxPainter.scale(scale, scale);
-        const QRectF rect = boundingRect().adjusted(m_blur, m_blur, -m_blur, -m_blur);
-        QPainterPath path;
-        path.addRoundedRect(rect, m_cornerRadius, m_cornerRadius);
-        boxPainter.fillPath(path, Qt::black);
-        boxPainter.end();
-        // A CSS blur length is twice the Gaussian's deviation.
-        m_mask = gaussianBlurred(box, m_blur * scale / 2);
+    const qreal scale = window()->effectiveDevicePixelRatio();
+    const ShadowShape shape{(size() * scale).toSize(), m_blur * scale, m_cornerRadius * scale};
+    if (shape.pixels.isEmpty() || m_color.alpha() == 0) {
+        delete oldNode;
+        return nullptr;
     }
-    QImage tinted = m_mask;
-    QPainter tint(&tinted);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(tinted.rect(), m_color);
-    tint.end();
-    painter->drawImage(boundingRect(), tinted);
+
+    auto* node = oldNode ? static_cast<ShadowNode*>(oldNode) : new ShadowNode;
+    while (QSGNode* piece = node->firstChild())
+        delete piece;
+    const QSize tileSize = shadowTileSize(shape);
+    node->texture = sharedTile(window(), {tileSize, shape.blur, shape.cornerRadius}, m_color);
+    for (const NinePatchPiece& piece : ninePatchPieces(tileSize, shadowTileBorder(shape), shape.pixels)) {
+        QSGImageNode* image = window()->createImageNode();
+        image->setTexture(node->texture.get());
+        image->setSourceRect(piece.source);
+        image->setRect(QRectF(QPointF(piece.target.topLeft()) / scale, QSizeF(piece.target.size()) / scale));
+        image->setFiltering(QSGTexture::Nearest);
+        node->appendChildNode(image);
+    }
+    return node;
 }

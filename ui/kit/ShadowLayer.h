@@ -2,13 +2,13 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // One blurred box shadow, drawn with the CPU so every renderer shows it. The item spans the box grown
-// by `blur` on every side; the box itself has `cornerRadius`.
-class ShadowLayer : public QQuickPaintedItem
+// by `blur` on every side; the box itself has `cornerRadius`. Shadows of the same blur, corners and
+// colour in a window share one small stretched tile, however large they are.
+class ShadowLayer : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -26,18 +26,15 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
 
-    void paint(QPainter* painter) override;
-
 signals:
     void shapeChanged();
     void colorChanged();
 
 protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
-    // The blurred box as coverage only; the colour is laid over it when painting.
-    QImage m_mask;
     qreal m_blur = 0;
     qreal m_cornerRadius = 0;
     QColor m_color = Qt::black;
