@@ -14,6 +14,8 @@ IdleMonitor::IdleMonitor(const Clock& clock, const SettingsStore& settings, Stat
       m_lastActivityFallback(clock.nowMs())
 {
     m_checkInterval.setInterval(checkIntervalMs);
+    // Precise like the scheduler's tick, which it starts beside: every poll then shares a tick's wake-up.
+    m_checkInterval.setTimerType(Qt::PreciseTimer);
     connect(&m_checkInterval, &QTimer::timeout, this, &IdleMonitor::checkIdleStatus);
 }
 

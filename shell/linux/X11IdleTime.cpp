@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/linux/X11IdleTime.h"
 
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
+#include <QtGlobal>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -12,15 +11,11 @@
 
 std::unique_ptr<X11IdleTime> X11IdleTime::connect()
 {
-    // Qt's own connection when it runs on X11; otherwise (offscreen, for one) a connection of our own, if any.
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    std::unique_ptr<X11IdleTime> source;
-    if (x11 && x11->display())
-        source.reset(new X11IdleTime(x11->display(), false));
-    else if (Display* display = XOpenDisplay(nullptr))
-        source.reset(new X11IdleTime(display, true));
-    else
+    // A connection of our own rather than Qt's: a reply on Qt's would also wake its event reader thread.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
         return nullptr;
+    std::unique_ptr<X11IdleTime> source(new X11IdleTime(display));
 
     int eventBase = 0;
     int errorBase = 0;
@@ -30,12 +25,11 @@ std::unique_ptr<X11IdleTime> X11IdleTime::connect()
     return source;
 }
 
-X11IdleTime::X11IdleTime(Display* display, bool ownsDisplay) : m_display(display), m_ownsDisplay(ownsDisplay) {}
+X11IdleTime::X11IdleTime(Display* display) : m_display(display) {}
 
 X11IdleTime::~X11IdleTime()
 {
-    if (m_ownsDisplay)
-        XCloseDisplay(m_display);
+    XCloseDisplay(m_display);
 }
 
 std::uint32_t X11IdleTime::idleMs()

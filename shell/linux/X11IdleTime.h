@@ -16,9 +16,8 @@ public:
     std::uint32_t idleMs() override;
 
 private:
-    X11IdleTime(Display* display, bool ownsDisplay);
+    explicit X11IdleTime(Display* display);
     bool query(std::uint32_t* idleMs) const;
 
     Display* m_display;
-    bool m_ownsDisplay;
 };
