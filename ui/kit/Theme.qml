@@ -89,14 +89,21 @@ QtObject {
 
     // Type. Qt takes one family name, so the first installed one of the interface font list is used.
     readonly property var fontFamilies: ["Segoe UI", "Roboto", "Helvetica Neue", "Noto Sans", "Arial"]
-    readonly property string fontFamily: {
-        const installed = Qt.fontFamilies();
-        for (const family of fontFamilies) {
-            if (installed.indexOf(family) >= 0)
+    readonly property string fontFamily: firstInstalled(fontFamilies, "sans-serif")
+    // Emoji are set in a colour emoji font named outright: left to fallback, Qt asks fontconfig about
+    // family after family (a good part of the first frame's time) and may settle on a plain symbol font.
+    readonly property var emojiFontFamilies: ["Segoe UI Emoji", "Apple Color Emoji", "Noto Color Emoji"]
+    readonly property string emojiFontFamily: firstInstalled(emojiFontFamilies, fontFamily)
+    readonly property var installedFontFamilies: Qt.fontFamilies()
+
+    function firstInstalled(families, otherwise) {
+        for (const family of families) {
+            if (installedFontFamilies.indexOf(family) >= 0)
                 return family;
         }
-        return "sans-serif";
+        return otherwise;
     }
+
     readonly property real rootSize: 16
     readonly property real baseLineHeight: 1.5
     readonly property var textXs: ({ size: 12, line: 16 })

@@ -43,26 +43,42 @@ Item {
                 Layout.alignment: Qt.AlignLeft | Qt.AlignBottom
                 spacing: 4
 
-                Text {
-                    objectName: "greeting"
+                Row {
+                    id: greetingRow
                     Layout.fillWidth: true
-                    // Worked out again at every change of the live status, so it follows the hour.
-                    text: {
-                        page.status.remainingSeconds;
-                        page.status.nextBreak;
-                        page.status.isPaused;
-                        page.status.isIdle;
-                        page.status.activeBreak;
-                        return MainRules.greetingAt(Program.now()) + " \u{1F44B}";
+                    // About a space of the heading's font.
+                    spacing: Theme.text3xl.size / 4
+
+                    Text {
+                        objectName: "greeting"
+                        width: Math.min(implicitWidth, greetingRow.width - greetingRow.spacing - waveText.implicitWidth)
+                        // Worked out again at every change of the live status, so it follows the hour.
+                        text: {
+                            page.status.remainingSeconds;
+                            page.status.nextBreak;
+                            page.status.isPaused;
+                            page.status.isIdle;
+                            page.status.activeBreak;
+                            return MainRules.greetingAt(Program.now());
+                        }
+                        color: page.colors.foreground
+                        font.family: Theme.fontFamily
+                        font.pixelSize: Theme.text3xl.size
+                        font.weight: Theme.weightSemibold
+                        font.letterSpacing: Theme.trackingTight * Theme.text3xl.size
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: Theme.text3xl.line
+                        wrapMode: Text.Wrap
                     }
-                    color: page.colors.foreground
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.text3xl.size
-                    font.weight: Theme.weightSemibold
-                    font.letterSpacing: Theme.trackingTight * Theme.text3xl.size
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Theme.text3xl.line
-                    wrapMode: Text.Wrap
+
+                    Text {
+                        id: waveText
+                        text: "\u{1F44B}"
+                        font.family: Theme.emojiFontFamily
+                        font.pixelSize: Theme.text3xl.size
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: Theme.text3xl.line
+                    }
                 }
 
                 Text {

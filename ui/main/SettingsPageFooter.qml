@@ -35,7 +35,13 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
 
         FooterText {
-            text: "Buy me a coffee: ☕️ "
+            text: "Buy me a coffee: "
+        }
+        FooterText {
+            text: "☕️"
+            font.family: Theme.emojiFontFamily
+            // A space of the text's own font: the emoji font's is much wider.
+            rightPadding: font.pixelSize / 4
         }
         FooterText {
             objectName: "supportLink"

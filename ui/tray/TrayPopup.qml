@@ -110,6 +110,7 @@ Item {
                         objectName: "nextBreakEmoji"
                         visible: root.nextBreak === undefined
                         text: "💧"
+                        font.family: Theme.emojiFontFamily
                         color: Theme.blue
                     }
 
