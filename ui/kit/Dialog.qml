@@ -14,11 +14,11 @@ Item {
     property string title: ""
     property string description: ""
     default property alias content: contentColumn.data
-    // Extra styling for the panel goes here (width, colour, border, padding).
-    readonly property alias panel: panelBox
-    readonly property alias closeButton: closeButton
     // What the backdrop blurs: by default the top-level item of the page that holds the dialog.
     property Item blurSource: pageOf(dialog)
+    // The panel is made when the dialog first opens, so a page's unopened dialogs cost nothing.
+    property T.Popup popup: null
+    readonly property Item closeButton: popup ? popup.closeButton : null
     signal close()
 
     readonly property ThemePalette colors: Theme.colorsFor(Window.window)
@@ -31,133 +31,160 @@ Item {
         return page === item ? null : page;
     }
 
-    T.Popup {
-        id: popup
+    function makePanel() {
+        if (isOpen && !popup)
+            popup = popupComponent.createObject(dialog);
+    }
 
-        parent: T.Overlay.overlay
-        visible: dialog.isOpen
-        modal: true
-        focus: true
-        closePolicy: T.Popup.NoAutoClose
-        anchors.centerIn: parent
-        width: Math.min(512, parent ? parent.width : 512)
-        implicitHeight: contentHeight + topPadding + bottomPadding
-        height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight) * 0.9)
-        padding: 24
+    onIsOpenChanged: makePanel()
+    Component.onCompleted: makePanel()
 
-        T.Overlay.modal: Item {
-            id: backdrop
+    // The caller's content waits here, unseen, until the panel takes it in.
+    ColumnLayout {
+        id: contentColumn
+        visible: false
+        spacing: 0
+    }
 
-            // The page itself stays drawn underneath: cover it, so only its blurred copy shows through.
-            Rectangle {
-                anchors.fill: parent
+    Component {
+        id: popupComponent
+
+        T.Popup {
+            id: popup
+
+            readonly property alias closeButton: closeButton
+
+            parent: T.Overlay.overlay
+            visible: dialog.isOpen
+            modal: true
+            focus: true
+            closePolicy: T.Popup.NoAutoClose
+            anchors.centerIn: parent
+            width: Math.min(512, parent ? parent.width : 512)
+            implicitHeight: contentHeight + topPadding + bottomPadding
+            height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight) * 0.9)
+            padding: 24
+
+            T.Overlay.modal: Item {
+                id: backdrop
+
+                // The page itself stays drawn underneath: cover it, so only its blurred copy shows through.
+                Rectangle {
+                    anchors.fill: parent
+                    color: dialog.colors.background
+                }
+
+                // The page as it stood when the dialog opened; it is held still while the dialog is open.
+                BackdropBlur {
+                    anchors.fill: parent
+                    source: dialog.blurSource
+                    deviation: 8
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.withAlpha(dialog.colors.background, 0.8)
+                }
+            }
+
+            background: Rectangle {
+                id: panelBox
+
+                radius: dialog.wide ? Theme.radiusExtraLarge : 0
                 color: dialog.colors.background
-            }
+                border.width: 1
+                border.color: dialog.colors.border
 
-            // The page as it stood when the dialog opened; it is held still while the dialog is open.
-            BackdropBlur {
-                anchors.fill: parent
-                source: dialog.blurSource
-                deviation: 8
-            }
-
-            Rectangle {
-                anchors.fill: parent
-                color: Theme.withAlpha(dialog.colors.background, 0.8)
-            }
-        }
-
-        background: Rectangle {
-            id: panelBox
-            radius: dialog.wide ? Theme.radiusExtraLarge : 0
-            color: dialog.colors.background
-            border.width: 1
-            border.color: dialog.colors.border
-
-            BoxShadow {
-                layers: Theme.shadowLarge
-                radius: panelBox.radius
-            }
-        }
-
-        contentItem: ColumnLayout {
-            spacing: 16
-
-            Shortcut {
-                sequences: [StandardKey.Cancel]
-                enabled: dialog.isOpen
-                context: Qt.WindowShortcut
-                onActivated: dialog.close()
-            }
-
-            Item {
-                id: header
-                Layout.fillWidth: true
-                implicitHeight: headerColumn.implicitHeight
-
-                ColumnLayout {
-                    id: headerColumn
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.rightMargin: 32
-                    spacing: 6
-
-                    Text {
-                        Layout.fillWidth: true
-                        text: dialog.title
-                        color: dialog.colors.foreground
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textLg.size
-                        font.weight: Theme.weightSemibold
-                        font.letterSpacing: Theme.trackingTight * Theme.textLg.size
-                        lineHeightMode: Text.FixedHeight
-                        lineHeight: Theme.textLg.size
-                        horizontalAlignment: dialog.wide ? Text.AlignLeft : Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                    }
-
-                    Text {
-                        Layout.fillWidth: true
-                        visible: dialog.description !== ""
-                        text: dialog.description
-                        color: dialog.colors.mutedForeground
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textSm.size
-                        lineHeightMode: Text.FixedHeight
-                        lineHeight: Theme.textSm.line
-                        horizontalAlignment: dialog.wide ? Text.AlignLeft : Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                    }
-                }
-
-                IconButton {
-                    id: closeButton
-                    x: header.width - width + 8
-                    y: -8
-                    size: "sm"
-                    radius: width / 2
-                    iconName: "x"
-                    Accessible.name: "Close"
-                    onClicked: dialog.close()
+                BoxShadow {
+                    layers: Theme.shadowLarge
+                    radius: panelBox.radius
                 }
             }
 
-            Flickable {
-                id: scroller
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.rightMargin: -8
-                implicitHeight: contentColumn.implicitHeight
-                contentWidth: width
-                contentHeight: contentColumn.implicitHeight
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                T.ScrollBar.vertical: ScrollBar {}
+            contentItem: ColumnLayout {
+                spacing: 16
 
-                ColumnLayout {
-                    id: contentColumn
-                    width: scroller.width - 8
-                    spacing: 0
+                Shortcut {
+                    sequences: [StandardKey.Cancel]
+                    enabled: dialog.isOpen
+                    context: Qt.WindowShortcut
+                    onActivated: dialog.close()
+                }
+
+                Item {
+                    id: header
+                    Layout.fillWidth: true
+                    implicitHeight: headerColumn.implicitHeight
+
+                    ColumnLayout {
+                        id: headerColumn
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.rightMargin: 32
+                        spacing: 6
+
+                        Text {
+                            Layout.fillWidth: true
+                            text: dialog.title
+                            color: dialog.colors.foreground
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.textLg.size
+                            font.weight: Theme.weightSemibold
+                            font.letterSpacing: Theme.trackingTight * Theme.textLg.size
+                            lineHeightMode: Text.FixedHeight
+                            lineHeight: Theme.textLg.size
+                            horizontalAlignment: dialog.wide ? Text.AlignLeft : Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                        }
+
+                        Text {
+                            Layout.fillWidth: true
+                            visible: dialog.description !== ""
+                            text: dialog.description
+                            color: dialog.colors.mutedForeground
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.textSm.size
+                            lineHeightMode: Text.FixedHeight
+                            lineHeight: Theme.textSm.line
+                            horizontalAlignment: dialog.wide ? Text.AlignLeft : Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                        }
+                    }
+
+                    IconButton {
+                        id: closeButton
+                        x: header.width - width + 8
+                        y: -8
+                        size: "sm"
+                        radius: width / 2
+                        iconName: "x"
+                        Accessible.name: "Close"
+                        onClicked: dialog.close()
+                    }
+                }
+
+                Flickable {
+                    id: scroller
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.rightMargin: -8
+                    implicitHeight: contentColumn.implicitHeight
+                    contentWidth: width
+                    contentHeight: contentColumn.implicitHeight
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    T.ScrollBar.vertical: ScrollBar {}
+
+                    Component.onCompleted: {
+                        contentColumn.parent = scroller.contentItem;
+                        contentColumn.visible = true;
+                    }
+
+                    Binding {
+                        target: contentColumn
+                        property: "width"
+                        value: scroller.width - 8
+                    }
                 }
             }
         }
