@@ -122,3 +122,9 @@ void QtAudioOutput::play(const Cue& cue, FailureHandler onFailure)
         },
         Qt::QueuedConnection);
 }
+
+// The entry of the playback module.
+extern "C" Q_DECL_EXPORT AudioOutput* restovaCreateAudioOutput()
+{
+    return new QtAudioOutput;
+}

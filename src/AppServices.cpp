@@ -6,12 +6,24 @@
 #include "src/OrderlyExit.h"
 #include "store/AppDataDirectory.h"
 
+#include <QCoreApplication>
 #include <QDir>
+
+namespace {
+
+// Beside the program in a build and on Windows; in its own library folder once installed on Linux.
+QStringList audioModuleFolders()
+{
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    return {programFolder.path(), QDir::cleanPath(programFolder.filePath(QStringLiteral(RESTOVA_MODULE_DIR_FROM_BINARY)))};
+}
+
+} // namespace
 
 AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
     : QObject(parent),
       m_store(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(KeyValueStore::fileName)), m_clock),
-      m_status(m_clock), m_program(m_clock, m_shell, m_status, [this] { quitApp(); }),
+      m_status(m_clock), m_audioOutput(audioModuleFolders()), m_program(m_clock, m_shell, m_status, [this] { quitApp(); }),
       m_windows({m_clock, m_store, m_shell, m_status, m_audioOutput, [this] { quitApp(); }}, m_program),
       m_handOver(ownsInstanceLock ? std::make_unique<HandOverListener>(InstanceChannel::serverName()) : nullptr),
       m_shell([this](const QString& label, const QString& pageAddress) { return m_windows.create(label, pageAddress); }),

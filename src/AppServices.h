@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/Clock.h"
-#include "scheduler/QtAudioOutput.h"
+#include "scheduler/AudioOutputModule.h"
 #include "scheduler/StatusStore.h"
 #include "shell/QtDesktopShell.h"
 #include "src/HandOverListener.h"
@@ -46,7 +46,7 @@ private:
     SystemClock m_clock;
     KeyValueStore m_store;
     StatusStore m_status;
-    QtAudioOutput m_audioOutput;
+    AudioOutputModule m_audioOutput;
     Program m_program;
     InterfaceWindows m_windows;
     std::unique_ptr<HandOverListener> m_handOver;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what a desktop and a software centre will read from it.
-#   check-install-layout.sh <build folder>
+#   check-install-layout.sh <build folder> <module folder, relative to the prefix>
 set -euo pipefail
 
-build=${1:?usage: check-install-layout.sh <build folder>}
+build=${1:?usage: check-install-layout.sh <build folder> <module folder>}
+module_folder=${2:?usage: check-install-layout.sh <build folder> <module folder>}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -56,6 +57,16 @@ for png in "${pngs[@]}"; do
     [ "$actual" = "$folder" ] || fail "${png#"$prefix"/} is $actual, its folder says $folder"
 done
 
+# The playback module, loaded at the first cue: where the program looks, complete, with its entry.
+module=$prefix/$module_folder/restova_audio_output.so
+if [ -f "$module" ]; then
+    missing=$(ldd "$module" | grep 'not found' || true)
+    [ -z "$missing" ] || fail "the audio module lacks libraries: $missing"
+    nm -D --defined-only "$module" | grep -qw restovaCreateAudioOutput || fail "the audio module exports no restovaCreateAudioOutput"
+else
+    fail "$module_folder/restova_audio_output.so is missing"
+fi
+
 svg=$hicolor/scalable/apps/$id.svg
 [ -s "$svg" ] && grep -q '<svg' "$svg" || fail "share/icons/hicolor/scalable/apps/$id.svg is missing or not an SVG"
 
@@ -63,4 +74,4 @@ if [ "$failures" -gt 0 ]; then
     echo "$failures install layout check(s) failed" >&2
     exit 1
 fi
-echo "install layout: binary, desktop entry, metainfo, ${#pngs[@]} PNG icons and the SVG icon are in place"
+echo "install layout: binary, audio module, desktop entry, metainfo, ${#pngs[@]} PNG icons and the SVG icon are in place"

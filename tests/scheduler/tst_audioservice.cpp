@@ -7,7 +7,7 @@
 #include "scheduler/AudioService.h"
 #include "scheduler/Cue.h"
 #include "scheduler/CueGenerator.h"
-#include "scheduler/QtAudioOutput.h"
+#include "scheduler/AudioOutputModule.h"
 #include "store/KeyValueStore.h"
 
 #include <QElapsedTimer>
@@ -70,6 +70,7 @@ private slots:
     void failuresAreLoggedAndTheServiceGoesOn();
     void unlockOpensTheOutput();
     void unlockFailureIsLogged();
+    void missingModuleIsReported();
     void realOutputWithoutAudioServerFailsAtOnce();
 
 private:
@@ -240,15 +241,32 @@ void TestAudioService::unlockFailureIsLogged()
     QVERIFY(p.output.played.isEmpty());
 }
 
+void TestAudioService::missingModuleIsReported()
+{
+    AudioOutputModule output({QStringLiteral(RESTOVA_BUILD_DIR "/no-such-folder")});
+    QString error;
+    QVERIFY(!output.open(&error));
+    QVERIFY2(error.startsWith(QLatin1String("the audio module could not be loaded: ")), qPrintable(error));
+
+    // Through the service: the chime's warning carries the reason, and nothing is played.
+    Parts p;
+    AudioService audio(p.settings, p.shell, output);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[AudioService\\] Failed to play chime .*audio module could not be loaded")));
+    audio.playSound();
+    QVERIFY(p.shell.notifications().isEmpty());
+}
+
 void TestAudioService::realOutputWithoutAudioServerFailsAtOnce()
 {
-    QtAudioOutput output;
+    // The module the program loads, from the build; its own error, not a loading one, says it was reached.
+    AudioOutputModule output({QStringLiteral(RESTOVA_BUILD_DIR)});
     QString error;
     QElapsedTimer elapsed;
     elapsed.start();
     QVERIFY(!output.open(&error));
     qInfo("Opening the output without an audio server took %.1f ms", elapsed.nsecsElapsed() / 1e6);
     QVERIFY(!error.isEmpty());
+    QVERIFY2(!error.contains(QLatin1String("audio module")), qPrintable(error));
 
     // Through the service: the chime's warning, and no notification in its place.
     Parts p;

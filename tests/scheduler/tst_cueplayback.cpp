@@ -4,7 +4,7 @@
 #include "TempStoreFile.h"
 #include "model/SettingsStore.h"
 #include "scheduler/AudioService.h"
-#include "scheduler/QtAudioOutput.h"
+#include "scheduler/AudioOutputModule.h"
 #include "store/KeyValueStore.h"
 
 #include <QProcess>
@@ -109,7 +109,7 @@ void TestCuePlayback::cueIsHeard()
     SettingsStore settings(store, [] { return false; });
     settings.updateSettings({{"soundType", soundType}, {"soundVolume", volume}});
     FakeDesktopShell shell;
-    QtAudioOutput output;
+    AudioOutputModule output({QStringLiteral(RESTOVA_BUILD_DIR)});
     AudioService audio(settings, shell, output);
 
     QProcess recorder;
