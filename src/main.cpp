@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/AppIdentity.h"
+#include "shell/ApplicationIcon.h"
 #include "src/AppServices.h"
 #include "src/SingleInstance.h"
 #include "ui/Renderer.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
 #include <QQmlExtensionPlugin>
 
@@ -17,7 +17,6 @@ Q_IMPORT_QML_PLUGIN(Restova_TrayPlugin)
 Q_IMPORT_QML_PLUGIN(Restova_MainPlugin)
 
 namespace {
-constexpr auto iconResource = ":/restova/icons/restova-32.png";
 
 QStringList argumentsOf(int argc, char* argv[])
 {
@@ -26,6 +25,7 @@ QStringList argumentsOf(int argc, char* argv[])
         arguments += QString::fromLocal8Bit(argv[i]);
     return arguments;
 }
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -42,8 +42,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromLatin1(AppIdentity::productName));
     QApplication::setApplicationVersion(QString::fromLatin1(AppIdentity::version));
     QApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::applicationId));
-    if (QFile::exists(QString::fromLatin1(iconResource)))
-        QApplication::setWindowIcon(QIcon(QString::fromLatin1(iconResource)));
+    if (const QImage icon = loadApplicationIcon(); !icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     AppServices services(instance.holdsLock());
     return QApplication::exec();
