@@ -52,10 +52,11 @@ Item {
                     Text {
                         objectName: "greeting"
                         width: Math.min(implicitWidth, greetingRow.width - greetingRow.spacing - waveText.implicitWidth)
-                        // Worked out again at every change of the live status, so it follows the hour.
+                        // Worked out again at every change of the live status, so it follows the hour. The next
+                        // break is followed through its time, which changes with it and is cheaper to read.
                         text: {
                             page.status.remainingSeconds;
-                            page.status.nextBreak;
+                            page.status.nextBreakAt;
                             page.status.isPaused;
                             page.status.isIdle;
                             page.status.activeBreak;
