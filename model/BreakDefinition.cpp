@@ -7,6 +7,8 @@
 #include <QDebug>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QList<int> everyDay{0, 1, 2, 3, 4, 5, 6};
@@ -119,6 +121,12 @@ QJsonArray breaksToJson(const BreakList& breaks)
     for (const BreakDefinition& record : breaks)
         array.append(record.toJson());
     return array;
+}
+
+const BreakDefinition* findBreakById(const BreakList& breaks, const QString& id)
+{
+    const auto found = std::find_if(breaks.begin(), breaks.end(), [&id](const BreakDefinition& record) { return record.id == id; });
+    return found == breaks.end() ? nullptr : &*found;
 }
 
 const QStringList& breakIconNames()

@@ -47,6 +47,8 @@ using BreakList = QList<BreakDefinition>;
 
 // The eight pictograms a break can show, in the icon picker's order.
 const QStringList& breakIconNames();
+// The record with that id, or null; the pointer lasts as long as the list is left unchanged.
+const BreakDefinition* findBreakById(const BreakList& breaks, const QString& id);
 // The four schedules of a first start, in their tie-break order.
 BreakList defaultBreaks();
 // Entries that cannot be records are dropped with a warning.

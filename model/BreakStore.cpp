@@ -42,11 +42,8 @@ void BreakStore::addBreak(const QJsonObject& record)
 
 QJsonObject BreakStore::findBreak(const QString& id) const
 {
-    for (const BreakDefinition& record : m_breaks) {
-        if (record.id == id)
-            return record.toJson();
-    }
-    return {};
+    const BreakDefinition* record = findBreakById(m_breaks, id);
+    return record ? record->toJson() : QJsonObject();
 }
 
 void BreakStore::updateBreak(const QString& id, const QJsonObject& partial)

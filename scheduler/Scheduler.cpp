@@ -36,12 +36,6 @@ namespace {
 
 constexpr qint64 msPerMinute = 60'000;
 
-const BreakDefinition* findBreak(const BreakList& breaks, const QString& id)
-{
-    const auto it = std::find_if(breaks.begin(), breaks.end(), [&](const BreakDefinition& b) { return b.id == id; });
-    return it == breaks.end() ? nullptr : &*it;
-}
-
 BreakDefinition quickBreakRecord(qint64 now, const QJsonObject& request)
 {
     BreakDefinition record;
@@ -195,7 +189,7 @@ bool Scheduler::respawnRunningBreak(qint64 now)
         if (breakWindowsStillOpen())
             return true;
         qWarning() << "[Scheduler] Found activeBreakSession without a window. Respawning instantly!";
-        if (const BreakDefinition* found = findBreak(m_services.breaks.breaks(), session.breakId)) {
+        if (const BreakDefinition* found = findBreakById(m_services.breaks.breaks(), session.breakId)) {
             m_windowSpawnLock = true;
             m_services.status.setActiveBreak(*found);
             spawnBreakWindow(*found, session.startedAt, session.endsAt);
@@ -280,7 +274,7 @@ void Scheduler::recalculate(const BreakList& breaks, const BreakList* previousBr
         if (!current.enabled)
             continue;
         const qint64 restarted = now + qint64(current.intervalMinutes) * msPerMinute;
-        const BreakDefinition* previous = previousBreaks ? findBreak(*previousBreaks, current.id) : nullptr;
+        const BreakDefinition* previous = previousBreaks ? findBreakById(*previousBreaks, current.id) : nullptr;
         if (previous && previous->intervalMinutes != current.intervalMinutes) {
             m_state.nextTriggerTimes.insert(current.id, restarted);
             changed = true;

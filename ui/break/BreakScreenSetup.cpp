@@ -5,15 +5,6 @@
 
 namespace {
 
-const BreakDefinition* findById(const BreakList& breaks, const QString& id)
-{
-    for (const BreakDefinition& record : breaks) {
-        if (record.id == id)
-            return &record;
-    }
-    return nullptr;
-}
-
 QString breakPictogram(const QString& iconName)
 {
     return breakIconNames().contains(iconName) ? iconName : QString::fromLatin1(BreakScreenSetup::fallbackIcon);
@@ -44,7 +35,7 @@ BreakScreenSetup BreakScreenSetup::from(const BreakPageParameters& parameters, c
                                         int defaultSkipLockDuration)
 {
     BreakScreenSetup setup;
-    const BreakDefinition* record = findById(breaks, parameters.id);
+    const BreakDefinition* record = findBreakById(breaks, parameters.id);
     if (record) {
         // The schedule's own texts, even an empty description.
         setup.name = record->name;
