@@ -40,8 +40,8 @@ Qt::WindowFlags windowFlags(const WindowOptions& options)
     if (!options.decorations)
         flags |= Qt::FramelessWindowHint;
     else if (!options.closable)
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinMaxButtonsHint;
+        // Neither closed nor minimised away: the window manager is asked to offer neither.
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (options.alwaysOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     return flags;
@@ -80,6 +80,13 @@ void QtDesktopShell::createWindow(const QString& label, const QString& pageAddre
         if (!window->isActive())
             emit windowFocusLost(label);
     });
+    if (!options.closable) {
+        // A window manager may minimise it anyway (a shortcut, a "show desktop"): it comes straight back.
+        connect(window, &QWindow::windowStateChanged, this, [window, options](Qt::WindowState state) {
+            if (state == Qt::WindowMinimized)
+                window->setWindowStates(options.fullscreen ? Qt::WindowFullScreen : Qt::WindowNoState);
+        });
+    }
     connect(window, &QObject::destroyed, this, [this, label] {
         forgetWindow(label);
         emit windowDestroyed(label);

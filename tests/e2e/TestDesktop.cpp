@@ -407,6 +407,11 @@ bool TestDesktop::requestClose(const QString& windowId) const
     return run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), windowId}).has_value();
 }
 
+bool TestDesktop::requestMinimize(const QString& windowId) const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), windowId}).has_value();
+}
+
 bool TestDesktop::screenshot(const QString& filePath) const
 {
     QDir().mkpath(QFileInfo(filePath).absolutePath());

@@ -75,6 +75,8 @@ public:
     bool movePointer(QPoint position) const;
     // Asks the window manager to close the window, as its close button does.
     bool requestClose(const QString& windowId) const;
+    // Asks the window manager to minimise the window, as its keyboard shortcut would.
+    bool requestMinimize(const QString& windowId) const;
     bool screenshot(const QString& filePath) const;
 
     // Runs a tool on this desktop and answers its standard output; nothing if it fails.

@@ -109,14 +109,16 @@ void TestBreakWindows::closeRequestsAreRefused()
     QVERIFY(running);
     const BreakSession session = *running;
 
-    for (const QString& window : windows)
+    for (const QString& window : windows) {
         QVERIFY(desktop.requestClose(window));
+        QVERIFY(desktop.requestMinimize(window));
+    }
     QVERIFY(desktop.click(TestDesktop::monitors().at(1).topLeft() + QPoint(20, 20)));
     QVERIFY(desktop.sendKeys({QStringLiteral("alt+F4")}));
     QVERIFY(desktop.sendKeys({QStringLiteral("Escape")}));
     QTest::qWait(1500);
     QVERIFY2(now() < session.endsAt, "the break ended before the attempts could be checked");
-    // The very same windows: none was closed and opened again.
+    // The very same windows, all still shown: none was closed and opened again, or minimised away.
     QCOMPARE(sorted(desktop.findWindows(breakWindow, true)), sorted(windows));
     QVERIFY(!restova->hasLogged(QStringLiteral("Break bypassed prematurely")));
 
