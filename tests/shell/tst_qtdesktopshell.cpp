@@ -30,6 +30,8 @@ private slots:
     void closeHandlerMayRefuse();
     void windowManagerClose_data();
     void windowManagerClose();
+    void forcedMinimise_data();
+    void forcedMinimise();
     void labelStaysTakenUntilDestroyed();
     void factoryWithoutWindow();
     void focusLost();
@@ -95,10 +97,8 @@ void TestQtDesktopShell::optionsApplied_data()
     WindowOptions unclosable;
     unclosable.title = QStringLiteral("Decorated");
     unclosable.closable = false;
-    QTest::newRow("decorated, without a close button")
-        << unclosable
-        << (Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-            Qt::WindowMinMaxButtonsHint)
+    QTest::newRow("decorated, without a close or minimise button")
+        << unclosable << (Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
         << false << -1;
 }
 
@@ -295,6 +295,33 @@ void TestQtDesktopShell::windowManagerClose()
         deleteClosedWindows();
         QVERIFY(!m_shell->hasWindow(QStringLiteral("w")));
     }
+}
+
+void TestQtDesktopShell::forcedMinimise_data()
+{
+    QTest::addColumn<bool>("closable");
+    QTest::addColumn<bool>("fullscreen");
+    QTest::addColumn<Qt::WindowStates>("after");
+    QTest::newRow("break window: back to full screen") << false << true << Qt::WindowStates(Qt::WindowFullScreen);
+    QTest::newRow("not closable, not full screen: back") << false << false << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("closable: stays minimised") << true << false << Qt::WindowStates(Qt::WindowMinimized);
+}
+
+void TestQtDesktopShell::forcedMinimise()
+{
+    QFETCH(bool, closable);
+    QFETCH(bool, fullscreen);
+    QFETCH(Qt::WindowStates, after);
+    WindowOptions options;
+    options.closable = closable;
+    options.fullscreen = fullscreen;
+    m_shell->createWindow(QStringLiteral("w"), QStringLiteral("/"), options);
+    QWindow* window = windowOf(QStringLiteral("w"));
+
+    // What a window manager's shortcut ends in, whatever the window asked for.
+    window->setWindowStates(Qt::WindowMinimized);
+    QTRY_COMPARE(window->windowStates(), after);
+    QVERIFY(window->isVisible());
 }
 
 void TestQtDesktopShell::labelStaysTakenUntilDestroyed()
