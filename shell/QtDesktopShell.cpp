@@ -82,9 +82,10 @@ void QtDesktopShell::createWindow(const QString& label, const QString& pageAddre
     });
     if (!options.closable) {
         // A window manager may minimise it anyway (a shortcut, a "show desktop"): it comes straight back.
-        connect(window, &QWindow::windowStateChanged, this, [window, options](Qt::WindowState state) {
+        const Qt::WindowStates restored = options.fullscreen ? Qt::WindowFullScreen : Qt::WindowNoState;
+        connect(window, &QWindow::windowStateChanged, this, [window, restored](Qt::WindowState state) {
             if (state == Qt::WindowMinimized)
-                window->setWindowStates(options.fullscreen ? Qt::WindowFullScreen : Qt::WindowNoState);
+                window->setWindowStates(restored);
         });
     }
     connect(window, &QObject::destroyed, this, [this, label] {

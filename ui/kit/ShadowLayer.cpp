@@ -101,7 +101,7 @@ QSGNode* ShadowLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
         delete piece;
     const QSize tileSize = shadowTileSize(shape);
     node->texture = sharedTile(window(), {tileSize, shape.blur, shape.cornerRadius}, m_color);
-    for (const NinePatchPiece& piece : ninePatchPieces(tileSize, shadowTileBorder(shape), shape.pixels)) {
+    for (const NinePatchPiece& piece : ninePatchPieces(shadowTileBorder(shape), shape.pixels)) {
         QSGImageNode* image = window()->createImageNode();
         image->setTexture(node->texture.get());
         image->setSourceRect(piece.source);

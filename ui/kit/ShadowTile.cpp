@@ -23,6 +23,12 @@ int axisBorder(int length, const ShadowShape& shape)
     return length > 2 * border + 1 ? border : 0;
 }
 
+// A stretched axis keeps its two borders and one middle line; one too short to stretch is kept whole.
+int tileLength(int border, int length)
+{
+    return border ? 2 * border + 1 : length;
+}
+
 struct Span
 {
     int source;
@@ -31,13 +37,11 @@ struct Span
     int targetLength;
 };
 
-QList<Span> axisSpans(int tileLength, int border, int length)
+QList<Span> axisSpans(int border, int length)
 {
     if (border == 0)
-        return {{0, tileLength, 0, length}};
-    return {{0, border, 0, border},
-            {border, 1, border, length - 2 * border},
-            {tileLength - border, border, length - border, border}};
+        return {{0, length, 0, length}};
+    return {{0, border, 0, border}, {border, 1, border, length - 2 * border}, {border + 1, border, length - border, border}};
 }
 
 } // namespace
@@ -50,8 +54,7 @@ QSize shadowTileBorder(const ShadowShape& shape)
 QSize shadowTileSize(const ShadowShape& shape)
 {
     const QSize border = shadowTileBorder(shape);
-    return {border.width() ? 2 * border.width() + 1 : shape.pixels.width(),
-            border.height() ? 2 * border.height() + 1 : shape.pixels.height()};
+    return {tileLength(border.width(), shape.pixels.width()), tileLength(border.height(), shape.pixels.height())};
 }
 
 QImage shadowImage(const ShadowShape& shape, const QColor& color)
@@ -68,11 +71,11 @@ QImage shadowImage(const ShadowShape& shape, const QColor& color)
     return gaussianBlurred(box, deviationOf(shape.blur));
 }
 
-QList<NinePatchPiece> ninePatchPieces(QSize tileSize, QSize border, QSize pixels)
+QList<NinePatchPiece> ninePatchPieces(QSize border, QSize pixels)
 {
     QList<NinePatchPiece> pieces;
-    for (const Span& row : axisSpans(tileSize.height(), border.height(), pixels.height())) {
-        for (const Span& column : axisSpans(tileSize.width(), border.width(), pixels.width())) {
+    for (const Span& row : axisSpans(border.height(), pixels.height())) {
+        for (const Span& column : axisSpans(border.width(), pixels.width())) {
             pieces.append({QRect(column.source, row.source, column.sourceLength, row.sourceLength),
                            QRect(column.target, row.target, column.targetLength, row.targetLength)});
         }

@@ -31,5 +31,6 @@ struct NinePatchPiece
     QRect target;
 };
 
-// Where the parts of a tile go to cover `pixels`: corners as they are, edges and middle stretched.
-QList<NinePatchPiece> ninePatchPieces(QSize tileSize, QSize border, QSize pixels);
+// Where the parts of the tile with that border go to cover `pixels`: corners as they are, edges and middle
+// stretched.
+QList<NinePatchPiece> ninePatchPieces(QSize border, QSize pixels);

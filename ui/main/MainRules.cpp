@@ -3,6 +3,7 @@
 
 #include "model/BreakDefinition.h"
 #include "model/StoredRecordReader.h"
+#include "model/Weekdays.h"
 #include "ui/main/ActiveDays.h"
 #include "ui/main/DashboardTexts.h"
 #include "ui/main/FormRules.h"
@@ -46,10 +47,7 @@ bool MainRules::isTimeOfDay(const QString& text)
 
 QJsonArray MainRules::toggledDay(const QList<int>& days, int day)
 {
-    QJsonArray result;
-    for (const int kept : withDayToggled(days, day))
-        result.append(kept);
-    return result;
+    return weekdaysToJson(withDayToggled(days, day));
 }
 
 QJsonObject MainRules::breakEditorFaults(const QJsonObject& record)

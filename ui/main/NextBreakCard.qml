@@ -12,6 +12,7 @@ Card {
 
     required property StatusStore status
     readonly property var nextBreak: status.nextBreak
+    readonly property bool hasNext: nextBreak !== undefined && nextBreak !== null
 
     color: Theme.withAlpha(colors.secondary, 0.5)
     border.width: 0
@@ -43,13 +44,12 @@ Card {
         RowLayout {
             objectName: "nextBreakRow"
             Layout.topMargin: 16
-            visible: !card.status.isPaused && card.nextBreak !== undefined && card.nextBreak !== null
+            visible: !card.status.isPaused && card.hasNext
             spacing: 8
 
             Icon {
                 // A name outside the eight break pictograms draws nothing here.
-                visible: card.nextBreak !== undefined && card.nextBreak !== null
-                         && MainRules.breakIcons.indexOf(card.nextBreak.icon) >= 0
+                visible: card.hasNext && MainRules.breakIcons.indexOf(card.nextBreak.icon) >= 0
                 name: visible ? card.nextBreak.icon : ""
                 size: 20
                 opacity: 0.8
@@ -72,7 +72,7 @@ Card {
             objectName: "noActiveBreaks"
             Layout.fillWidth: true
             Layout.topMargin: 16
-            visible: !card.status.isPaused && (card.nextBreak === undefined || card.nextBreak === null)
+            visible: !card.status.isPaused && !card.hasNext
             text: "No active breaks scheduled."
             color: card.colors.mutedForeground
             font.family: Theme.fontFamily

@@ -24,7 +24,7 @@ SettingsPageCard {
             SettingsPageHeading {
                 text: "Theme Selection"
             }
-            SettingsPageHint {
+            CardDescription {
                 text: "Choose between light and dark modes."
             }
         }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
+import Restova.Kit
 
 // A label, a description and the control under them, 8 pixels apart.
 ColumnLayout {
@@ -15,7 +16,7 @@ ColumnLayout {
     SettingsPageHeading {
         text: block.label
     }
-    SettingsPageHint {
+    CardDescription {
         text: block.description
     }
 }

@@ -23,7 +23,7 @@ RowLayout {
         SettingsPageHeading {
             text: row.label
         }
-        SettingsPageHint {
+        CardDescription {
             text: row.description
         }
     }

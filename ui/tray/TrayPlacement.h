@@ -9,7 +9,7 @@ namespace TrayPlacement {
 // The popup's size in logical pixels, which the placement takes as physical ones: they agree at 100 % scale.
 constexpr int popupWidth = 260;
 constexpr int popupHeight = 340;
-constexpr int halfWidth = 130;
+constexpr int halfWidth = popupWidth / 2;
 constexpr int margin = 10;
 
 // Top-left corner of the popup for a click on the tray icon, in physical pixels. The click is compared with the

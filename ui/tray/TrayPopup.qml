@@ -129,8 +129,8 @@ Item {
                         Layout.fillWidth: true
                         Layout.minimumWidth: implicitWidth
                         horizontalAlignment: Text.AlignRight
-                        text: TrayStatusText.of(root.status.isPaused, root.status.nextBreak,
-                                                root.status.remainingSeconds)
+                        // The page's copy of the next break: read from the status, it would be rebuilt every second.
+                        text: TrayStatusText.of(root.status.isPaused, root.nextBreak, root.status.remainingSeconds)
                         color: root.mutedForeground
                     }
                 }
