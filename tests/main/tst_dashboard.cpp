@@ -58,33 +58,15 @@ void TestDashboard::cleanup()
     m_harness.reset();
 }
 
-namespace {
-
-// Searched along the items as drawn: repeated items and dialog contents are no QObject children of the view.
-QQuickItem* findDrawn(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findDrawn(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 QQuickItem* TestDashboard::item(const QString& name) const
 {
     // The window's content holds the view and the layer the dialogs open in.
-    return findDrawn(m_window->contentItem(), name);
+    return ViewHarness::find(m_window->contentItem(), name);
 }
 
 QQuickItem* TestDashboard::itemIn(const QString& parentName, const QString& name) const
 {
-    return findDrawn(item(parentName), name);
+    return ViewHarness::find(item(parentName), name);
 }
 
 bool TestDashboard::shown(const QString& name) const

@@ -33,20 +33,6 @@ namespace {
 
 const QString settingsKey = QLatin1String(SettingsStore::settingsKey);
 
-QQuickItem* drawnItem(QQuickItem* parent, const QString& name)
-{
-    if (!parent)
-        return nullptr;
-    const QList<QQuickItem*> children = parent->childItems();
-    for (QQuickItem* child : children) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = drawnItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // The main window showing the settings page, tall enough for every row to be clicked where it stands.
 class SettingsWindow
 {
@@ -68,7 +54,7 @@ public:
     }
 
     // Searched among the drawn items, which also holds those a Repeater makes (they have no QObject parent).
-    QQuickItem* item(const QString& name) const { return drawnItem(root, name); }
+    QQuickItem* item(const QString& name) const { return ViewHarness::find(root, name); }
 
     QJsonObject storedSettings() const { return m_harness.store.readStored(settingsKey).toObject(); }
 

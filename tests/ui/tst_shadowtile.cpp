@@ -48,7 +48,7 @@ void TestShadowTile::tileLooksLikeTheWholeShadow()
     laid.fill(Qt::transparent);
     QPainter painter(&laid);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const NinePatchPiece& piece : ninePatchPieces(tileSize, shadowTileBorder(shape), pixels))
+    for (const NinePatchPiece& piece : ninePatchPieces(shadowTileBorder(shape), pixels))
         painter.drawImage(piece.target, tile, piece.source);
     painter.end();
 
