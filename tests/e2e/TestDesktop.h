@@ -5,6 +5,7 @@
 #include "NotificationListener.h"
 #include "PrivateSessionBus.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,6 +28,11 @@ class RestovaProcess;
 class TestDesktop
 {
 public:
+    // How long a scenario waits for Restova's first windows: a cold start beside a build takes seconds.
+    static constexpr int startTimeoutMs = 20000;
+    // The wall clock, as Restova reads it.
+    static qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+
     struct WindowState
     {
         QRect geometry; // the client area, in root coordinates

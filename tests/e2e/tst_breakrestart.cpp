@@ -11,13 +11,9 @@
 #include <algorithm>
 
 namespace {
-constexpr int startTimeoutMs = 20000;
+
 const QString& breakWindow = WindowTitles::breakWindow;
 
-qint64 now()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
 } // namespace
 
 // A break outlives its program: killed during a break, restova brings the break back at its next start,
@@ -36,12 +32,12 @@ void TestBreakRestart::killedDuringABreakReturnsToIt()
     QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
     QVERIFY(StoreSeed()
                 .setSetting(QStringLiteral("displayTarget"), QStringLiteral("all"))
-                .bringForward(QStringLiteral("walking-break"), now() + 3000, 15, 15)
+                .bringForward(QStringLiteral("walking-break"), TestDesktop::now() + 3000, 15, 15)
                 .applyTo(desktop));
     const StoreFile store(desktop.storeFilePath());
 
     RestovaProcess* first = desktop.launchRestova();
-    QCOMPARE(desktop.waitForWindows(breakWindow, 3, startTimeoutMs).size(), 3);
+    QCOMPARE(desktop.waitForWindows(breakWindow, 3, TestDesktop::startTimeoutMs).size(), 3);
     const std::optional<BreakSession> session = store.scheduleState().activeBreakSession;
     QVERIFY(session);
     QVERIFY2(desktop.audio().waitForSound(5000), "the start cue was not heard");
@@ -53,24 +49,24 @@ void TestBreakRestart::killedDuringABreakReturnsToIt()
 
     RestovaProcess* second = desktop.launchRestova();
     QVERIFY(second->waitForLog(QStringLiteral("[Scheduler] Interrupted active break detected on startup!"),
-                               startTimeoutMs));
-    QCOMPARE(desktop.waitForWindows(breakWindow, 3, startTimeoutMs).size(), 3);
+                               TestDesktop::startTimeoutMs));
+    QCOMPARE(desktop.waitForWindows(breakWindow, 3, TestDesktop::startTimeoutMs).size(), 3);
     QVERIFY(second->waitForLog(
         QStringLiteral("[Scheduler] Found activeBreakSession without a window. Respawning instantly!"), 5000));
     QCOMPARE(store.scheduleState().activeBreakSession, session);
-    QVERIFY2(now() < session->endsAt, "the break ended before its return could be seen");
+    QVERIFY2(TestDesktop::now() < session->endsAt, "the break ended before its return could be seen");
     // The same break goes on: it has no second start cue.
     QVERIFY(!desktop.audio().waitForSound(2000));
     second->process().kill();
     QVERIFY(second->process().waitForFinished());
 
-    QTest::qWait(int(std::max<qint64>(0, session->endsAt - now())));
+    QTest::qWait(int(std::max<qint64>(0, session->endsAt - TestDesktop::now())));
     RestovaProcess* third = desktop.launchRestova();
     QVERIFY(third->waitForLog(QStringLiteral("[Scheduler] Active break naturally completed during downtime."),
-                              startTimeoutMs));
+                              TestDesktop::startTimeoutMs));
     QTRY_VERIFY(store.runningBreak().isNull());
     // A few ticks later there is still no break window.
-    QVERIFY(desktop.waitForWindow(WindowTitles::main, true, startTimeoutMs));
+    QVERIFY(desktop.waitForWindow(WindowTitles::main, true, TestDesktop::startTimeoutMs));
     QTest::qWait(3000);
     QVERIFY(desktop.findWindows(breakWindow, false).isEmpty());
     QVERIFY(!third->hasLogged(QStringLiteral("Respawning")));

@@ -11,19 +11,13 @@
 #include <algorithm>
 
 namespace {
-constexpr int startTimeoutMs = 20000;
 constexpr int dueInMs = 3000;
 const QString eyeRest = QStringLiteral("eye-rest");
 const QString& breakWindow = WindowTitles::breakWindow;
 
-qint64 now()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
 void waitUntil(qint64 moment)
 {
-    if (const qint64 left = moment - now(); left > 0)
+    if (const qint64 left = moment - TestDesktop::now(); left > 0)
         QTest::qWait(int(left));
 }
 
@@ -59,11 +53,11 @@ void TestBreakWindows::coversEveryMonitorAndIsSkippedAfterTheLock()
     QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
     QVERIFY(StoreSeed()
                 .setSetting(QStringLiteral("displayTarget"), QStringLiteral("all"))
-                .bringForward(eyeRest, now() + dueInMs, 20, 8)
+                .bringForward(eyeRest, TestDesktop::now() + dueInMs, 20, 8)
                 .applyTo(desktop));
     RestovaProcess* restova = desktop.launchRestova();
 
-    const QStringList windows = desktop.waitForWindows(breakWindow, 3, startTimeoutMs);
+    const QStringList windows = desktop.waitForWindows(breakWindow, 3, TestDesktop::startTimeoutMs);
     QCOMPARE(geometriesOf(desktop, windows), TestDesktop::monitors());
     QVERIFY(restova->waitForLog(QStringLiteral("[Scheduler] Triggering break: Eye Rest"), 5000));
     const std::optional<BreakSession> running = StoreFile(desktop.storeFilePath()).scheduleState().activeBreakSession;
@@ -74,7 +68,8 @@ void TestBreakWindows::coversEveryMonitorAndIsSkippedAfterTheLock()
     QCOMPARE(session.skipAllowedAt - session.startedAt, qint64(8000));
 
     // The left monitor's window takes the keys.
-    QVERIFY2(now() < session.skipAllowedAt - 2000, "the windows came too late to try Escape under the lock");
+    QVERIFY2(TestDesktop::now() < session.skipAllowedAt - 2000,
+             "the windows came too late to try Escape under the lock");
     QVERIFY(desktop.click(QPoint(20, 20)));
     QVERIFY(desktop.sendKeys({QStringLiteral("Escape")}));
     QTest::qWait(1000);
@@ -87,7 +82,7 @@ void TestBreakWindows::coversEveryMonitorAndIsSkippedAfterTheLock()
     QVERIFY(desktop.screenshot(QStringLiteral(E2E_OUTPUT_DIR "/break-skippable.png")));
     QVERIFY(desktop.sendKeys({QStringLiteral("Escape")}));
     QTRY_VERIFY_WITH_TIMEOUT(desktop.findWindows(breakWindow, false).isEmpty(), 5000);
-    QVERIFY2(now() < session.endsAt, "the windows went at the break's end, not on Escape");
+    QVERIFY2(TestDesktop::now() < session.endsAt, "the windows went at the break's end, not on Escape");
     QVERIFY2(desktop.audio().waitForSound(5000), "the end cue was not heard");
     QTRY_VERIFY_WITH_TIMEOUT(StoreFile(desktop.storeFilePath()).runningBreak().isNull(), 5000);
     QVERIFY(!restova->hasLogged(QStringLiteral("Break bypassed prematurely")));
@@ -100,10 +95,10 @@ void TestBreakWindows::closeRequestsAreRefused()
     // The lock lasts the whole break.
     QVERIFY(StoreSeed()
                 .setSetting(QStringLiteral("displayTarget"), QStringLiteral("all"))
-                .bringForward(eyeRest, now() + dueInMs, 12, 12)
+                .bringForward(eyeRest, TestDesktop::now() + dueInMs, 12, 12)
                 .applyTo(desktop));
     RestovaProcess* restova = desktop.launchRestova();
-    const QStringList windows = desktop.waitForWindows(breakWindow, 3, startTimeoutMs);
+    const QStringList windows = desktop.waitForWindows(breakWindow, 3, TestDesktop::startTimeoutMs);
     QCOMPARE(windows.size(), 3);
     const std::optional<BreakSession> running = StoreFile(desktop.storeFilePath()).scheduleState().activeBreakSession;
     QVERIFY(running);
@@ -117,7 +112,7 @@ void TestBreakWindows::closeRequestsAreRefused()
     QVERIFY(desktop.sendKeys({QStringLiteral("alt+F4")}));
     QVERIFY(desktop.sendKeys({QStringLiteral("Escape")}));
     QTest::qWait(1500);
-    QVERIFY2(now() < session.endsAt, "the break ended before the attempts could be checked");
+    QVERIFY2(TestDesktop::now() < session.endsAt, "the break ended before the attempts could be checked");
     // The very same windows, all still shown: none was closed and opened again, or minimised away.
     QCOMPARE(sorted(desktop.findWindows(breakWindow, true)), sorted(windows));
     QVERIFY(!restova->hasLogged(QStringLiteral("Break bypassed prematurely")));

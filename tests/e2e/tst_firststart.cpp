@@ -12,7 +12,6 @@
 #include <QTest>
 
 namespace {
-constexpr int startTimeoutMs = 20000;
 
 QStringList storedBreakNames(const TestDesktop& desktop)
 {
@@ -66,7 +65,8 @@ void TestFirstStart::initTestCase()
 
 void TestFirstStart::mainWindowIsShown()
 {
-    const std::optional<QString> mainWindow = m_desktop.waitForWindow(WindowTitles::main, true, startTimeoutMs);
+    const std::optional<QString> mainWindow =
+        m_desktop.waitForWindow(WindowTitles::main, true, TestDesktop::startTimeoutMs);
     QVERIFY2(mainWindow, "the main window was not shown");
     const std::optional<TestDesktop::WindowState> state = m_desktop.windowState(*mainWindow);
     QVERIFY(state);
@@ -78,35 +78,37 @@ void TestFirstStart::defaultBreaksAreStored()
 {
     QTRY_COMPARE_WITH_TIMEOUT(storedBreakNames(m_desktop),
                               (QStringList{"Water Break", "Eye Rest", "Walking Break", "Stretch Break"}),
-                              startTimeoutMs);
+                              TestDesktop::startTimeoutMs);
 }
 
 void TestFirstStart::trayIconIsEmbedded()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.trayIcon().has_value(), startTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.trayIcon().has_value(), TestDesktop::startTimeoutMs);
     QVERIFY(m_desktop.screenshot(QStringLiteral(E2E_OUTPUT_DIR "/firststart.png")));
 }
 
 void TestFirstStart::leftOverLoginItemIsRemoved()
 {
-    QVERIFY(m_restova->waitForLog(QStringLiteral("[System] Autostart disabled"), startTimeoutMs));
+    QVERIFY(m_restova->waitForLog(QStringLiteral("[System] Autostart disabled"), TestDesktop::startTimeoutMs));
     QVERIFY(!QFile::exists(loginItemPath()));
 }
 
 void TestFirstStart::closedMainWindowComesBackOnALaterStart()
 {
-    const std::optional<QString> mainWindow = m_desktop.waitForWindow(WindowTitles::main, true, startTimeoutMs);
+    const std::optional<QString> mainWindow =
+        m_desktop.waitForWindow(WindowTitles::main, true, TestDesktop::startTimeoutMs);
     QVERIFY(mainWindow);
     // With the tray icon on, closing only hides the window.
     QVERIFY(m_desktop.requestClose(*mainWindow));
-    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.findWindows(WindowTitles::main, true).isEmpty(), startTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_desktop.findWindows(WindowTitles::main, true).isEmpty(), TestDesktop::startTimeoutMs);
     QTest::qWait(1000);
     QCOMPARE(m_restova->process().state(), QProcess::Running);
     QVERIFY(m_desktop.trayIcon());
 
-    QVERIFY(m_desktop.launchRestova()->waitForCleanExit(startTimeoutMs));
-    QCOMPARE(m_desktop.waitForWindow(WindowTitles::main, true, startTimeoutMs).value_or(QString()), *mainWindow);
-    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.activeWindow(), *mainWindow, startTimeoutMs);
+    QVERIFY(m_desktop.launchRestova()->waitForCleanExit(TestDesktop::startTimeoutMs));
+    QCOMPARE(m_desktop.waitForWindow(WindowTitles::main, true, TestDesktop::startTimeoutMs).value_or(QString()),
+             *mainWindow);
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.activeWindow(), *mainWindow, TestDesktop::startTimeoutMs);
     QCOMPARE(m_restova->process().state(), QProcess::Running);
     QCOMPARE(m_desktop.findWindows(WindowTitles::main, true).size(), 1);
 }

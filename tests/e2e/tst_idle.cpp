@@ -15,10 +15,6 @@ constexpr int thresholdMs = 60'000;
 constexpr int idlePollMs = 5'000;
 constexpr int postponeMs = 60'000;
 
-qint64 now()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
 } // namespace
 
 // Away from the keyboard and mouse, a due break is put off by a minute; back, it comes.
@@ -33,7 +29,7 @@ private slots:
 void TestIdle::dueBreakWaitsForTheUserToReturn()
 {
     // Nobody touches this desktop: its idle time runs from the X server's start.
-    const qint64 quietSince = now();
+    const qint64 quietSince = TestDesktop::now();
     TestDesktop desktop;
     QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
     // Due just after restova's poll can have seen the threshold pass.
@@ -47,8 +43,8 @@ void TestIdle::dueBreakWaitsForTheUserToReturn()
     const StoreFile store(desktop.storeFilePath());
 
     QVERIFY(restova->waitForLog(QStringLiteral("[Scheduler] User is idle. Postponing break: Eye Rest"),
-                                int(dueAt - now()) + 10'000));
-    const qint64 postponedAt = now();
+                                int(dueAt - TestDesktop::now()) + 10'000));
+    const qint64 postponedAt = TestDesktop::now();
     QVERIFY(desktop.findWindows(WindowTitles::breakWindow, false).isEmpty());
     // The line comes just before the new time is stored.
     QTRY_VERIFY_WITH_TIMEOUT(store.scheduleState().nextTriggerTimes.value(eyeRest) != dueAt, 5000);
@@ -58,8 +54,8 @@ void TestIdle::dueBreakWaitsForTheUserToReturn()
 
     // Back at the computer before the new time: the break comes then, and is not put off again.
     QVERIFY(desktop.movePointer(QPoint(600, 500)));
-    QVERIFY(desktop.waitForWindow(WindowTitles::breakWindow, true, int(postponedTo - now()) + 10'000));
-    QVERIFY2(now() >= postponedTo, "the break came before its postponed time");
+    QVERIFY(desktop.waitForWindow(WindowTitles::breakWindow, true, int(postponedTo - TestDesktop::now()) + 10'000));
+    QVERIFY2(TestDesktop::now() >= postponedTo, "the break came before its postponed time");
     QCOMPARE(restova->log().count(QStringLiteral("Postponing break")), 1);
     QVERIFY(restova->waitForLog(QStringLiteral("[Scheduler] Triggering break: Eye Rest"), 5000));
 }

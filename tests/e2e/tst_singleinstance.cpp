@@ -11,14 +11,13 @@
 
 namespace {
 const QString& mainWindowTitle = WindowTitles::main;
-constexpr int startTimeoutMs = 20000;
 
 // The break list a first start stores; the store is set up after the hand-over listener, so once
 // it is there a later start finds the running copy.
 QJsonArray waitForStoredBreaks(const TestDesktop& desktop)
 {
     const StoreFile store(desktop.storeFilePath());
-    QDeadlineTimer deadline(startTimeoutMs);
+    QDeadlineTimer deadline(TestDesktop::startTimeoutMs);
     do {
         const QJsonArray breaks = store.value(QStringLiteral("restova_breaks_v1")).toArray();
         if (!breaks.isEmpty())
@@ -55,11 +54,12 @@ void TestSingleInstance::laterStartsHandOverToTheRunningCopy()
     QCOMPARE(namesOf(breaks), (QStringList{"Water Break", "Eye Rest", "Walking Break", "Stretch Break"}));
 
     // Another window has the focus whenever other starts arrive; it comes after the main window, on top of it.
-    QVERIFY(desktop.waitForWindow(mainWindowTitle, true, startTimeoutMs));
+    QVERIFY(desktop.waitForWindow(mainWindowTitle, true, TestDesktop::startTimeoutMs));
     desktop.launch(QStringLiteral("xmessage"),
                    {QStringLiteral("-geometry"), QStringLiteral("+20+20"), QStringLiteral("-title"),
                     QStringLiteral("Decoy"), QStringLiteral("decoy")});
-    const std::optional<QString> decoy = desktop.waitForWindow(QStringLiteral("^Decoy$"), true, startTimeoutMs);
+    const std::optional<QString> decoy =
+        desktop.waitForWindow(QStringLiteral("^Decoy$"), true, TestDesktop::startTimeoutMs);
     QVERIFY(decoy);
     const std::optional<TestDesktop::WindowState> decoyState = desktop.windowState(*decoy);
     QVERIFY(decoyState);
@@ -77,27 +77,27 @@ void TestSingleInstance::laterStartsHandOverToTheRunningCopy()
     for (const QStringList& someArguments : arguments)
         copies << &desktop.launchRestova()->process() << &desktop.launchRestova(someArguments)->process();
     for (QProcess* copy : copies) {
-        QVERIFY2(copy->waitForFinished(startTimeoutMs), qPrintable(copy->arguments().join(' ')));
+        QVERIFY2(copy->waitForFinished(TestDesktop::startTimeoutMs), qPrintable(copy->arguments().join(' ')));
         QCOMPARE(copy->exitStatus(), QProcess::NormalExit);
         QCOMPARE(copy->exitCode(), 0);
     }
     QCOMPARE(first.state(), QProcess::Running);
 
-    const std::optional<QString> mainWindow = desktop.waitForWindow(mainWindowTitle, true, startTimeoutMs);
+    const std::optional<QString> mainWindow = desktop.waitForWindow(mainWindowTitle, true, TestDesktop::startTimeoutMs);
     QVERIFY2(mainWindow, "the main window was not shown");
     QCOMPARE(desktop.findWindows(mainWindowTitle, true).size(), 1);
     const std::optional<TestDesktop::WindowState> state = desktop.windowState(*mainWindow);
     QVERIFY(state);
     QVERIFY(state->mapped);
     QCOMPARE(state->geometry.size(), QSize(950, 700));
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.activeWindow(), *mainWindow, startTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.activeWindow(), *mainWindow, TestDesktop::startTimeoutMs);
     QVERIFY(desktop.screenshot(QStringLiteral(E2E_OUTPUT_DIR "/singleinstance-handover.png")));
 
     // Already shown, the window still comes forward.
     QVERIFY(desktop.click(decoyPoint));
     QTRY_COMPARE(desktop.activeWindow(), *decoy);
-    QVERIFY(desktop.launchRestova({QStringLiteral("--settings")})->waitForCleanExit(startTimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.activeWindow(), *mainWindow, startTimeoutMs);
+    QVERIFY(desktop.launchRestova({QStringLiteral("--settings")})->waitForCleanExit(TestDesktop::startTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.activeWindow(), *mainWindow, TestDesktop::startTimeoutMs);
     QCOMPARE(first.state(), QProcess::Running);
 
     // The copies left the records alone.
@@ -117,12 +117,12 @@ void TestSingleInstance::killedCopyDoesNotBlockTheNextStart()
     // the other hands over to it. Were the leftovers in the way, both would end up running.
     QList<QProcess*> starts{&desktop.launchRestova()->process(), &desktop.launchRestova()->process()};
     QTRY_VERIFY_WITH_TIMEOUT(starts[0]->state() == QProcess::NotRunning || starts[1]->state() == QProcess::NotRunning,
-                             startTimeoutMs);
+                             TestDesktop::startTimeoutMs);
     QProcess* ended = starts[0]->state() == QProcess::NotRunning ? starts[0] : starts[1];
     QProcess* running = ended == starts[0] ? starts[1] : starts[0];
     QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
     QCOMPARE(ended->exitCode(), 0);
-    QVERIFY(desktop.waitForWindow(mainWindowTitle, true, startTimeoutMs));
+    QVERIFY(desktop.waitForWindow(mainWindowTitle, true, TestDesktop::startTimeoutMs));
     QCOMPARE(running->state(), QProcess::Running);
 }
 

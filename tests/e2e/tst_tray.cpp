@@ -9,18 +9,12 @@
 #include <QTest>
 
 namespace {
-constexpr int startTimeoutMs = 20000;
 const QSize popupSize(260, 340);
 // Entry centres in the popup, from its layout: a header of 44 px (16 + 20 + 8), the next-break section of
 // 55 px (8 + a 15 px label + 4 + a 20 px line + 8) and a divider of 9 px (4 + 1 + 4); then each group has
 // 8 px of padding and entries 36 px high (8 + 20 + 8), 2 px apart.
 const QPoint firstPauseEntry(130, 134); // "Pause for 30 minutes", or "Resume Schedule" while paused
 const QPoint quitEntry(130, 309);       // "Quit", below three pause entries
-
-qint64 now()
-{
-    return QDateTime::currentMSecsSinceEpoch();
-}
 
 // How far every stored trigger time moved over `ms`; a pause moves them all on with the clock.
 QList<qint64> triggerTimesMoveOver(const StoreFile& store, int ms)
@@ -51,10 +45,11 @@ private:
 
 void TestTray::openPopup(TestDesktop& desktop, QRect* popup)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(desktop.trayIcon().has_value(), startTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.trayIcon().has_value(), TestDesktop::startTimeoutMs);
     const QPoint click = desktop.trayIcon()->center();
     QVERIFY(desktop.click(click));
-    const std::optional<QString> window = desktop.waitForWindow(WindowTitles::trayPopup, true, startTimeoutMs);
+    const std::optional<QString> window =
+        desktop.waitForWindow(WindowTitles::trayPopup, true, TestDesktop::startTimeoutMs);
     QVERIFY2(window, "no popup");
     // The tray is at the top of the left monitor, well inside it: the popup is centred under the click.
     const QRect expected(click + QPoint(-130, 10), popupSize);
@@ -70,7 +65,7 @@ void TestTray::popupPausesAndResumes()
     QVERIFY(StoreSeed().applyTo(desktop));
     const StoreFile store(desktop.storeFilePath());
     desktop.launchRestova();
-    QVERIFY(desktop.waitForWindow(WindowTitles::main, true, startTimeoutMs));
+    QVERIFY(desktop.waitForWindow(WindowTitles::main, true, TestDesktop::startTimeoutMs));
     QCOMPARE(triggerTimesMoveOver(store, 2500), QList<qint64>(4, 0));
 
     QRect popup;
@@ -103,11 +98,11 @@ void TestTray::quitDuringABreakEndsItForGood()
     QVERIFY(StoreSeed()
                 .setSetting(QStringLiteral("displayTarget"), QStringLiteral("selected"))
                 .setSetting(QStringLiteral("selectedMonitorName"), QStringLiteral("RIGHT"))
-                .bringForward(QStringLiteral("eye-rest"), now() + 3000, 30, 30)
+                .bringForward(QStringLiteral("eye-rest"), TestDesktop::now() + 3000, 30, 30)
                 .applyTo(desktop));
     const StoreFile store(desktop.storeFilePath());
     RestovaProcess* restova = desktop.launchRestova();
-    const QStringList breakWindows = desktop.waitForWindows(WindowTitles::breakWindow, 1, startTimeoutMs);
+    const QStringList breakWindows = desktop.waitForWindows(WindowTitles::breakWindow, 1, TestDesktop::startTimeoutMs);
     QCOMPARE(breakWindows.size(), 1);
     QCOMPARE(desktop.windowState(breakWindows.first()).value_or(TestDesktop::WindowState()).geometry,
              TestDesktop::monitors().at(2));
@@ -119,7 +114,7 @@ void TestTray::quitDuringABreakEndsItForGood()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(desktop.click(popup.topLeft() + quitEntry));
-    QVERIFY2(restova->waitForCleanExit(startTimeoutMs), "restova did not end with exit code 0");
+    QVERIFY2(restova->waitForCleanExit(TestDesktop::startTimeoutMs), "restova did not end with exit code 0");
     QVERIFY(
         restova->hasLogged(QStringLiteral("[Scheduler] Intentional shutdown requested. Clearing active break state.")));
     QVERIFY(store.runningBreak().isNull());
