@@ -8,12 +8,16 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 const QString eyeRest = QStringLiteral("eye-rest");
 // The shortest threshold there is.
 constexpr int thresholdMs = 60'000;
 constexpr int idlePollMs = 5'000;
 constexpr int postponeMs = 60'000;
+// The returning user's last input before the postponed time: well inside the threshold, and past a few polls.
+constexpr qint64 activeBeforeDueMs = 15'000;
 
 } // namespace
 
@@ -52,8 +56,11 @@ void TestIdle::dueBreakWaitsForTheUserToReturn()
     QVERIFY2(postponedTo >= dueAt + postponeMs && postponedTo <= postponedAt + postponeMs,
              qPrintable(QStringLiteral("due %1, postponed to %2").arg(dueAt).arg(postponedTo)));
 
-    // Back at the computer before the new time: the break comes then, and is not put off again.
+    // Back at the computer before the new time, and still there as it nears: one input alone would be a
+    // minute old again by then, idle once more. The break comes then, and is not put off again.
     QVERIFY(desktop.movePointer(QPoint(600, 500)));
+    QTest::qWait(int(std::max<qint64>(0, postponedTo - activeBeforeDueMs - TestDesktop::now())));
+    QVERIFY(desktop.movePointer(QPoint(700, 520)));
     QVERIFY(desktop.waitForWindow(WindowTitles::breakWindow, true, int(postponedTo - TestDesktop::now()) + 10'000));
     QVERIFY2(TestDesktop::now() >= postponedTo, "the break came before its postponed time");
     QCOMPARE(restova->log().count(QStringLiteral("Postponing break")), 1);
