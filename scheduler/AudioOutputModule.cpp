@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scheduler/AudioOutputModule.h"
 
-#include <QDir>
+#include "shell/ModuleEntry.h"
 
 AudioOutputModule::AudioOutputModule(QStringList folders) : m_folders(std::move(folders)) {}
 
@@ -10,18 +10,15 @@ AudioOutputModule::~AudioOutputModule() = default;
 
 bool AudioOutputModule::load(QString* error)
 {
-    QStringList failures;
-    for (const QString& folder : std::as_const(m_folders)) {
-        QLibrary library(QDir(folder).filePath(QString::fromLatin1(fileBaseName)));
-        const auto factory = reinterpret_cast<Factory>(library.resolve(factoryName));
-        if (factory) {
-            m_output.reset(factory());
-            return true;
-        }
-        failures.append(library.errorString());
+    QString failures;
+    const auto factory = reinterpret_cast<Factory>(
+        resolveModuleEntry(m_folders, QString::fromLatin1(fileBaseName), factoryName, &failures));
+    if (!factory) {
+        *error = QStringLiteral("the audio module could not be loaded: %1").arg(failures);
+        return false;
     }
-    *error = QStringLiteral("the audio module could not be loaded: %1").arg(failures.join(QStringLiteral("; ")));
-    return false;
+    m_output.reset(factory());
+    return true;
 }
 
 bool AudioOutputModule::open(QString* error)

@@ -3,7 +3,6 @@
 
 #include "scheduler/AudioOutput.h"
 
-#include <QLibrary>
 #include <QStringList>
 
 #include <memory>

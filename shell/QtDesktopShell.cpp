@@ -58,6 +58,8 @@ QtDesktopShell::QtDesktopShell(WindowFactory factory, QObject* parent)
 QtDesktopShell::~QtDesktopShell()
 {
     for (const ManagedWindow& managed : std::as_const(m_windows)) {
+        if (!managed.window)
+            continue;
         managed.window->disconnect(this);
         delete managed.window;
     }
@@ -69,11 +71,33 @@ void QtDesktopShell::createWindow(const QString& label, const QString& pageAddre
         qWarning("A window labelled %s already exists", qUtf8Printable(label));
         return;
     }
-    QWindow* window = m_factory(label, pageAddress);
-    if (!window) {
-        qWarning("The window %s could not be created", qUtf8Printable(label));
+    m_windows.insert(label, {nullptr, pageAddress, options});
+    // A hidden window is made when first needed: a program that starts to the tray builds no view.
+    if (options.visible && !make(label)) {
+        m_windows.remove(label);
         return;
     }
+    // From the event loop, so a caller can still connect to the notice after asking for the window.
+    QMetaObject::invokeMethod(
+        this,
+        [this, label, created = QPointer<QWindow>(m_windows.value(label).window)] {
+            const auto managed = m_windows.constFind(label);
+            if (managed != m_windows.cend() && managed->window == created)
+                emit windowCreated(label);
+        },
+        Qt::QueuedConnection);
+}
+
+QWindow* QtDesktopShell::make(const QString& label)
+{
+    ManagedWindow& managed = m_windows[label];
+    QWindow* window = m_factory(label, managed.pageAddress);
+    if (!window) {
+        qWarning("The window %s could not be created", qUtf8Printable(label));
+        return nullptr;
+    }
+    managed.window = window;
+    const WindowOptions& options = managed.options;
     applyOptions(window, options);
     window->installEventFilter(this);
     connect(window, &QWindow::activeChanged, this, [this, label, window] {
@@ -92,16 +116,8 @@ void QtDesktopShell::createWindow(const QString& label, const QString& pageAddre
         forgetWindow(label);
         emit windowDestroyed(label);
     });
-    m_windows.insert(label, {window, options});
     window->setVisible(options.visible);
-    // From the event loop, so a caller can still connect to the notice after asking for the window.
-    QMetaObject::invokeMethod(
-        this,
-        [this, label, created = QPointer<QWindow>(window)] {
-            if (created && m_windows.value(label).window == created)
-                emit windowCreated(label);
-        },
-        Qt::QueuedConnection);
+    return window;
 }
 
 void QtDesktopShell::applyOptions(QWindow* window, const WindowOptions& options) const
@@ -124,8 +140,7 @@ void QtDesktopShell::applyOptions(QWindow* window, const WindowOptions& options)
 
     const bool positioned = options.x && options.y;
     const QPoint physicalPosition = positioned ? QPoint(*options.x, *options.y) : QPoint();
-    QScreen* screen =
-        positioned ? ScreenCoordinates::screenAtPhysical(physicalPosition) : QGuiApplication::primaryScreen();
+    QScreen* screen = screenFor(options);
     if (!screen) {
         qWarning("There is no screen to place the window %s on", qUtf8Printable(options.title));
         return;
@@ -143,12 +158,14 @@ void QtDesktopShell::applyOptions(QWindow* window, const WindowOptions& options)
     }
 }
 
-QWindow* QtDesktopShell::window(const QString& label) const
+QWindow* QtDesktopShell::window(const QString& label)
 {
-    QWindow* window = m_windows.value(label).window;
-    if (!window)
+    const auto managed = m_windows.constFind(label);
+    if (managed == m_windows.cend()) {
         qWarning("There is no window labelled %s", qUtf8Printable(label));
-    return window;
+        return nullptr;
+    }
+    return managed->window ? managed->window : make(label);
 }
 
 bool QtDesktopShell::hasWindow(const QString& label) const
@@ -165,7 +182,8 @@ void QtDesktopShell::showWindow(const QString& label)
 
 void QtDesktopShell::hideWindow(const QString& label)
 {
-    if (QWindow* found = window(label))
+    // A window not made yet is hidden already.
+    if (QWindow* found = m_windows.value(label).window)
         found->setVisible(false);
 }
 
@@ -225,9 +243,23 @@ void QtDesktopShell::requestClose(const QString& label, bool fromWindowManager)
     }
     if (fromWindowManager && !managed->options.closable)
         return;
+    const bool made = managed->window;
     const QPointer<QWindow> closing = managed->window;
     const CloseHandler handler = m_closeHandlers.value(label);
-    if ((handler && !handler()) || !closing)
+    if (handler && !handler())
+        return;
+    if (!made) {
+        // Never made: nothing to take down but its record, forgotten from the event loop like a deleted window.
+        QMetaObject::invokeMethod(
+            this,
+            [this, label] {
+                forgetWindow(label);
+                emit windowDestroyed(label);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!closing)
         return;
     // Deleted here rather than closed by Qt, which would count it towards quitting after the last window.
     closing->setVisible(false);
@@ -248,11 +280,24 @@ QList<MonitorInfo> QtDesktopShell::monitors() const
     return monitors;
 }
 
+QScreen* QtDesktopShell::screenFor(const WindowOptions& options)
+{
+    if (options.x && options.y)
+        return ScreenCoordinates::screenAtPhysical(QPoint(*options.x, *options.y));
+    return QGuiApplication::primaryScreen();
+}
+
 std::optional<MonitorInfo> QtDesktopShell::currentMonitor(const QString& label) const
 {
-    const QWindow* found = window(label);
-    if (!found)
+    const auto managed = m_windows.constFind(label);
+    if (managed == m_windows.cend())
         return std::nullopt;
+    const QWindow* found = managed->window;
+    if (!found) {
+        // Not made yet: where it will be placed.
+        const QScreen* placed = screenFor(managed->options);
+        return placed ? std::optional(monitorInfo(*placed)) : std::nullopt;
+    }
     // Where the window lies now; not every platform moves QWindow::screen() along when a window is moved.
     const QScreen* screen = QGuiApplication::screenAt(found->geometry().center());
     if (!screen)
@@ -303,8 +348,7 @@ QImage QtDesktopShell::applicationIcon() const
     return loadApplicationIcon();
 }
 
-void QtDesktopShell::showNotification(const QString& title, const QString& body,
-                                      NotificationFailureHandler onFailure)
+void QtDesktopShell::showNotification(const QString& title, const QString& body, NotificationFailureHandler onFailure)
 {
     m_notifier->show(title, body, std::move(onFailure));
 }

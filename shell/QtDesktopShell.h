@@ -11,12 +11,14 @@
 class IdleTimeSource;
 class Notifier;
 class QSystemTrayIcon;
+class QScreen;
 class QWindow;
 
 // The desktop through Qt, with the platform's own services where Qt has none.
 // Notices come from the event loop, never from inside the call that caused them. A closed window is deleted, and
 // its label stays taken until windowDestroyed. A window that calls its own close() is treated like a close request
 // from the window manager, which a window that is not closable refuses: the program closes through closeWindow().
+// A window created hidden is made by the factory only when first shown, focused or moved.
 class QtDesktopShell final : public DesktopShell
 {
     Q_OBJECT
@@ -65,11 +67,15 @@ protected:
 private:
     struct ManagedWindow
     {
-        QWindow* window;
+        QWindow* window; // null until a hidden window is first needed
+        QString pageAddress;
         WindowOptions options;
     };
 
-    QWindow* window(const QString& label) const;
+    // The window, made now if it was created hidden and never needed since; null, and logged, without one.
+    QWindow* window(const QString& label);
+    QWindow* make(const QString& label);
+    static QScreen* screenFor(const WindowOptions& options);
     void applyOptions(QWindow* window, const WindowOptions& options) const;
     // A close request, from the program or from the window manager; refused by the close handler, and by a
     // window that is not closable when it comes from the window manager.

@@ -12,10 +12,11 @@
 namespace {
 
 // Beside the program in a build and on Windows; in its own library folder once installed on Linux.
-QStringList audioModuleFolders()
+QStringList moduleFolders()
 {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    return {programFolder.path(), QDir::cleanPath(programFolder.filePath(QStringLiteral(RESTOVA_MODULE_DIR_FROM_BINARY)))};
+    return {programFolder.path(),
+            QDir::cleanPath(programFolder.filePath(QStringLiteral(RESTOVA_MODULE_DIR_FROM_BINARY)))};
 }
 
 } // namespace
@@ -23,10 +24,13 @@ QStringList audioModuleFolders()
 AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
     : QObject(parent),
       m_store(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(KeyValueStore::fileName)), m_clock),
-      m_status(m_clock), m_audioOutput(audioModuleFolders()), m_program(m_clock, m_shell, m_status, [this] { quitApp(); }),
-      m_windows({m_clock, m_store, m_shell, m_status, m_audioOutput, [this] { quitApp(); }}, m_program),
+      m_status(m_clock), m_audioOutput(moduleFolders()), m_parts{m_clock,  m_store,       m_shell,
+                                                                 m_status, m_audioOutput, [this] { quitApp(); }},
+      m_interface(moduleFolders(), m_parts),
       m_handOver(ownsInstanceLock ? std::make_unique<HandOverListener>(InstanceChannel::serverName()) : nullptr),
-      m_shell([this](const QString& label, const QString& pageAddress) { return m_windows.create(label, pageAddress); }),
+      m_shell([this](const QString& label, const QString& pageAddress) {
+          return m_interface.create(label, pageAddress, *m_services);
+      }),
       m_commands(m_shell)
 {
     if (m_handOver)
@@ -34,6 +38,7 @@ AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
 #ifdef Q_OS_UNIX
     connect(&m_terminationSignals, &TerminationSignals::received, this, &requestOrderlyExit);
 #endif
+    m_services = std::make_unique<MainServices>(m_parts);
     createMainWindow();
 }
 

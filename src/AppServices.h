@@ -6,10 +6,10 @@
 #include "scheduler/StatusStore.h"
 #include "shell/QtDesktopShell.h"
 #include "src/HandOverListener.h"
+#include "src/InterfaceModule.h"
 #include "src/NativeCommands.h"
 #include "store/KeyValueStore.h"
-#include "ui/InterfaceWindows.h"
-#include "ui/Program.h"
+#include "ui/MainServices.h"
 
 #ifdef Q_OS_UNIX
 #include "src/TerminationSignals.h"
@@ -20,16 +20,14 @@
 #include <memory>
 
 // The running copy, set up in this order: the key-value store, the hand-over listener, the desktop
-// shell (also the login-item service and the URL opener), the native commands, and the main window,
-// created hidden, whose start-up runs the program's services. What the windows' views share is
-// made first, so it outlives every window.
+// shell (also the login-item service and the URL opener), the native commands, the program's services,
+// and the main window, created hidden, whose creation starts them. The services and what the windows'
+// views share are declared before the shell, so they outlive every window.
 class AppServices : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr auto mainWindowLabel = "main";
-
     // Without the single-instance lock (its holder did not answer) this copy runs but does not
     // listen for later starts: listening would take the channel away from the copy that holds it.
     explicit AppServices(bool ownsInstanceLock, QObject* parent = nullptr);
@@ -47,8 +45,9 @@ private:
     KeyValueStore m_store;
     StatusStore m_status;
     AudioOutputModule m_audioOutput;
-    Program m_program;
-    InterfaceWindows m_windows;
+    ProgramParts m_parts;
+    std::unique_ptr<MainServices> m_services;
+    InterfaceModule m_interface;
     std::unique_ptr<HandOverListener> m_handOver;
     QtDesktopShell m_shell;
     NativeCommands m_commands;

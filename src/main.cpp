@@ -1,20 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/AppIdentity.h"
 #include "shell/ApplicationIcon.h"
+#include "shell/GpuDriver.h"
 #include "src/AppServices.h"
 #include "src/SingleInstance.h"
-#include "ui/Renderer.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QQmlExtensionPlugin>
-
-// The views are compiled in as static QML modules.
-Q_IMPORT_QML_PLUGIN(RestovaPlugin)
-Q_IMPORT_QML_PLUGIN(Restova_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Restova_BreakPlugin)
-Q_IMPORT_QML_PLUGIN(Restova_TrayPlugin)
-Q_IMPORT_QML_PLUGIN(Restova_MainPlugin)
 
 namespace {
 
@@ -35,7 +27,7 @@ int main(int argc, char* argv[])
     if (instance.handOverToRunningCopy(argumentsOf(argc, argv)))
         return 0;
 
-    useSoftwareRenderer();
+    keepGpuDriverUnloaded();
     // Qt's own options (-style, -qwindowtitle, -platform...) are not read either: arguments change nothing.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);

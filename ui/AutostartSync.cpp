@@ -33,9 +33,9 @@ void AutostartSync::applyAutostart(bool enabled)
         return;
     const bool done = enabled ? m_shell.registerLoginItem() : m_shell.unregisterLoginItem();
     if (!done) {
-        qWarning().noquote() << "[System] Failed to apply autostart setting (plugin might not be installed or configured)."
-                             << (enabled ? "The login item could not be registered."
-                                         : "The login item could not be removed.");
+        qWarning().noquote()
+            << "[System] Failed to apply autostart setting (plugin might not be installed or configured)."
+            << (enabled ? "The login item could not be registered." : "The login item could not be removed.");
         return;
     }
     qInfo().noquote() << (enabled ? "[System] Autostart enabled" : "[System] Autostart disabled");

@@ -5,6 +5,7 @@
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"
 #include "ui/InterfaceWindow.h"
+#include "ui/MainServices.h"
 #include "ui/Program.h"
 #include "ui/SoundUnlockListeners.h"
 
@@ -36,66 +37,44 @@ QUrl InterfaceWindows::viewOf(WindowRole role)
 
 QWindow* InterfaceWindows::create(const QString& label, const QString& pageAddress)
 {
+    const WindowRole role = windowRoleOf(pageAddress);
+    MainServices* services = m_program.mainServices();
+    if (role == WindowRole::Main && !services) {
+        qWarning("The program's services are not running; the main window cannot be shown");
+        return nullptr;
+    }
+
     auto* window = new InterfaceWindow;
-    DesktopShell& shell = m_parts.shell;
-    auto* settings = new SettingsStore(m_parts.store, [&shell] { return shell.prefersDarkAppearance(); }, window);
-    auto* breaks = new BreakStore(m_parts.store, window);
     new SoundUnlockListeners(window, [this] {
         if (AudioService* audio = m_program.audio())
             audio->unlock();
     });
+    SettingsStore* settings = nullptr;
+    BreakStore* breaks = nullptr;
+    if (role == WindowRole::Main) {
+        settings = &services->settings();
+        breaks = &services->breaks();
+        services->setMainWindow(window);
+    } else {
+        DesktopShell& shell = m_parts.shell;
+        settings = new SettingsStore(
+            m_parts.store, [&shell] { return shell.prefersDarkAppearance(); }, window);
+        breaks = new BreakStore(m_parts.store, window);
+    }
     connect(settings, &SettingsStore::themeApplied, window, &InterfaceWindow::setDark);
-
-    // Both loads finish here, before the role is read and anything of it is drawn.
-    settings->loadSettings();
-    breaks->loadBreaks();
-
-    const ViewInputs inputs{settings, breaks, label, pageAddress};
-    const WindowRole role = windowRoleOf(pageAddress);
-    switch (role) {
-    case WindowRole::Tray:
-        // The popup draws its own rounded panel on a see-through page.
+    if (role == WindowRole::Main) {
+        // Loaded at start; the theme held now, applied without storing it.
+        settings->applyTheme();
+    } else {
+        // Both loads finish here, before anything of the role is drawn.
+        settings->loadSettings();
+        breaks->loadBreaks();
+    }
+    // The popup draws its own rounded panel on a see-through page.
+    if (role == WindowRole::Tray)
         window->setColor(Qt::transparent);
-        showView(window, role, inputs);
-        break;
-    case WindowRole::Break:
-        showView(window, role, inputs);
-        break;
-    case WindowRole::Main:
-        startMain(window, inputs);
-        break;
-    }
+    showView(window, role, {settings, breaks, label, pageAddress});
     return window;
-}
-
-void InterfaceWindows::startMain(InterfaceWindow* window, const ViewInputs& inputs)
-{
-    if (m_mainServices) {
-        qWarning("The program's services are already running; this window starts none");
-        return;
-    }
-    m_mainServices = new MainServices(m_parts, *inputs.settings, *inputs.breaks, window);
-    m_program.setMainServices(m_mainServices);
-
-    // The services need the window known to the shell, which it is once reported created.
-    connect(
-        &m_parts.shell, &DesktopShell::windowCreated, m_mainServices,
-        [services = m_mainServices.data(), label = inputs.label](const QString& created) {
-            if (created == label)
-                services->start();
-        },
-        Qt::SingleShotConnection);
-
-    // The frame is built when the window is first shown: a start to the tray alone loads no views.
-    auto firstShow = std::make_shared<QMetaObject::Connection>();
-    *firstShow = connect(window, &QWindow::visibleChanged, this, [this, window, inputs, firstShow](bool visible) {
-        if (!visible)
-            return;
-        disconnect(*firstShow);
-        // The theme held now, applied without storing it.
-        inputs.settings->applyTheme();
-        showView(window, WindowRole::Main, inputs);
-    });
 }
 
 void InterfaceWindows::showView(InterfaceWindow* window, WindowRole role, const ViewInputs& inputs)
@@ -107,10 +86,11 @@ void InterfaceWindows::showView(InterfaceWindow* window, WindowRole role, const 
         qWarning().noquote() << "The view" << url.toString() << "could not be loaded:" << component.errorString();
         return;
     }
-    QObject* view = component.createWithInitialProperties({{QStringLiteral("settingsStore"), QVariant::fromValue(inputs.settings)},
-                                                           {QStringLiteral("breakStore"), QVariant::fromValue(inputs.breaks)},
-                                                           {QStringLiteral("windowLabel"), inputs.label},
-                                                           {QStringLiteral("pageAddress"), inputs.pageAddress}});
+    QObject* view =
+        component.createWithInitialProperties({{QStringLiteral("settingsStore"), QVariant::fromValue(inputs.settings)},
+                                               {QStringLiteral("breakStore"), QVariant::fromValue(inputs.breaks)},
+                                               {QStringLiteral("windowLabel"), inputs.label},
+                                               {QStringLiteral("pageAddress"), inputs.pageAddress}});
     auto* item = qobject_cast<QQuickItem*>(view);
     if (!item) {
         qWarning().noquote() << "The view" << url.toString() << "could not be shown:" << component.errorString();

@@ -5,7 +5,6 @@
 #include "ui/WindowRole.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -17,9 +16,9 @@ class QQmlEngine;
 class QWindow;
 class SettingsStore;
 
-// Opens every window of the program: each gets its own settings and break list, loaded before
-// anything of its role is drawn, and the view of its role. The main window also starts the
-// program's services. All views share one QML engine, made when the first view is needed.
+// Opens every window of the program with the view of its role. Each gets its own settings and break list,
+// loaded before anything of its role is drawn; the main window shows the services' own, which its views edit.
+// All views share one QML engine, made when the first view is needed.
 class InterfaceWindows : public QObject
 {
     Q_OBJECT
@@ -32,7 +31,6 @@ public:
     QWindow* create(const QString& label, const QString& pageAddress);
 
     static QUrl viewOf(WindowRole role);
-    MainServices* mainServices() const { return m_mainServices; }
 
 private:
     struct ViewInputs
@@ -43,12 +41,10 @@ private:
         QString pageAddress;
     };
 
-    void startMain(InterfaceWindow* window, const ViewInputs& inputs);
     void showView(InterfaceWindow* window, WindowRole role, const ViewInputs& inputs);
     QQmlEngine& engine();
 
     ProgramParts m_parts;
     Program& m_program;
     std::unique_ptr<QQmlEngine> m_engine;
-    QPointer<MainServices> m_mainServices;
 };

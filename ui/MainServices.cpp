@@ -4,15 +4,39 @@
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"
 
-MainServices::MainServices(const ProgramParts& parts, SettingsStore& settings, BreakStore& breaks,
-                           QObject* mainWindow)
-    : QObject(mainWindow), m_parts(parts), m_settings(settings),
-      m_idle(parts.clock, settings, parts.status, parts.shell),
-      m_audio(settings, parts.shell, parts.audioOutput),
-      m_scheduler({parts.clock, parts.store, settings, breaks, parts.status, parts.shell, m_audio, m_idle}),
-      m_autostart(settings, parts.shell), m_tray(parts.shell, settings)
+namespace {
+
+SettingsStore* loadedSettings(const ProgramParts& parts, QObject* owner)
 {
-    m_idle.setActivitySource(mainWindow);
+    DesktopShell& shell = parts.shell;
+    auto* settings = new SettingsStore(
+        parts.store, [&shell] { return shell.prefersDarkAppearance(); }, owner);
+    settings->loadSettings();
+    return settings;
+}
+
+BreakStore* loadedBreaks(const ProgramParts& parts, QObject* owner)
+{
+    auto* breaks = new BreakStore(parts.store, owner);
+    breaks->loadBreaks();
+    return breaks;
+}
+
+} // namespace
+
+MainServices::MainServices(const ProgramParts& parts, QObject* parent)
+    : QObject(parent), m_parts(parts), m_settings(loadedSettings(parts, this)), m_breaks(loadedBreaks(parts, this)),
+      m_idle(parts.clock, *m_settings, parts.status, parts.shell), m_audio(*m_settings, parts.shell, parts.audioOutput),
+      m_scheduler({parts.clock, parts.store, *m_settings, *m_breaks, parts.status, parts.shell, m_audio, m_idle}),
+      m_autostart(*m_settings, parts.shell), m_tray(parts.shell, *m_settings)
+{
+    // The services need the window known to the shell, which it is once reported created.
+    m_startOnCreation = connect(&parts.shell, &DesktopShell::windowCreated, this, [this](const QString& created) {
+        if (created != QLatin1String(mainWindowLabel))
+            return;
+        disconnect(m_startOnCreation);
+        start();
+    });
 }
 
 MainServices::~MainServices()
@@ -20,12 +44,17 @@ MainServices::~MainServices()
     m_scheduler.stop();
 }
 
+void MainServices::setMainWindow(QObject* window)
+{
+    m_idle.setActivitySource(window);
+}
+
 void MainServices::start()
 {
     const QString label = QString::fromLatin1(mainWindowLabel);
     m_scheduler.init();
     m_autostart.init();
-    if (!m_settings.settings().startMinimized)
+    if (!m_settings->settings().startMinimized)
         m_parts.shell.showWindow(label);
     m_tray.start();
     m_parts.shell.setCloseHandler(label, [this] { return allowMainWindowClose(); });
@@ -34,7 +63,7 @@ void MainServices::start()
 bool MainServices::allowMainWindowClose()
 {
     // Read at the moment of closing: the setting may have changed since start.
-    if (m_settings.settings().showSystemTrayIcon) {
+    if (m_settings->settings().showSystemTrayIcon) {
         m_parts.shell.hideWindow(QString::fromLatin1(mainWindowLabel));
         return false;
     }

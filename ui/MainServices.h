@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/BreakStore.h"
+#include "model/SettingsStore.h"
 #include "scheduler/AudioService.h"
 #include "scheduler/IdleMonitor.h"
 #include "scheduler/Scheduler.h"
 #include "ui/AutostartSync.h"
+#include "ui/WindowRole.h"
 #include "ui/tray/TrayController.h"
 
 #include <QObject>
@@ -12,11 +15,9 @@
 #include <functional>
 
 class AudioOutput;
-class BreakStore;
 class Clock;
 class DesktopShell;
 class KeyValueStore;
-class SettingsStore;
 class StatusStore;
 
 // What the program has once, whichever window asks.
@@ -30,34 +31,39 @@ struct ProgramParts
     std::function<void()> quitApp;
 };
 
-// The services the main window starts and owns: the scheduler with its idle monitor and cues, the
-// login-item sync, the tray icon and the close policy. Gone with the main window, which stops the scheduler.
+// The program's services: the scheduler with its idle monitor and cues, the login-item sync, the tray
+// icon and the close policy, on the main window's own settings and break list, which the main window's
+// views edit. Made at start, before the main window, which is drawn only once first shown; they start
+// when the main window is reported created.
 class MainServices : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr auto mainWindowLabel = "main";
-
-    // `settings` and `breaks` are the main window's own holders; `mainWindow` is where input counts
-    // as activity when the desktop cannot tell the idle time.
-    MainServices(const ProgramParts& parts, SettingsStore& settings, BreakStore& breaks, QObject* mainWindow);
+    // Both records are loaded here, before any service reads them.
+    explicit MainServices(const ProgramParts& parts, QObject* parent = nullptr);
     ~MainServices() override;
 
-    // Each step is started without waiting for the one before.
-    void start();
-
+    SettingsStore& settings() { return *m_settings; }
+    BreakStore& breaks() { return *m_breaks; }
     Scheduler& scheduler() { return m_scheduler; }
     AudioService& audio() { return m_audio; }
+    // Input on the main window counts as activity when the desktop cannot tell the idle time.
+    void setMainWindow(QObject* window);
 
 private:
+    // Each step is started without waiting for the one before.
+    void start();
     bool allowMainWindowClose();
 
     ProgramParts m_parts;
-    SettingsStore& m_settings;
+    // Children, so QML never takes them for its own.
+    SettingsStore* m_settings;
+    BreakStore* m_breaks;
     IdleMonitor m_idle;
     AudioService m_audio;
     Scheduler m_scheduler;
     AutostartSync m_autostart;
     TrayController m_tray;
+    QMetaObject::Connection m_startOnCreation;
 };

@@ -43,6 +43,11 @@ AudioService* Program::audio() const
     return m_services ? &m_services->audio() : nullptr;
 }
 
+MainServices* Program::mainServices() const
+{
+    return m_services;
+}
+
 void Program::setMainServices(MainServices* services)
 {
     m_services = services;

@@ -39,8 +39,9 @@ public:
     StatusStore* status() const { return &m_status; }
     Scheduler* scheduler() const;
     AudioService* audio() const;
-    // Set once the main window has started its services.
+    // Set once, when the interface is loaded.
     void setMainServices(MainServices* services);
+    MainServices* mainServices() const;
 
     // Wall-clock milliseconds since the epoch.
     Q_INVOKABLE double now() const;

@@ -5,9 +5,5 @@
 
 void useSoftwareRenderer()
 {
-#ifdef Q_OS_LINUX
-    // Otherwise the X11 platform loads the OpenGL driver at start-up, whether or not anything uses it.
-    qputenv("QT_XCB_GL_INTEGRATION", "none");
-#endif
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }

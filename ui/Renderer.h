@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Every window is drawn by the CPU: the program's views are small, and no GPU driver is loaded for
-// them, which keeps the program light while it waits in the tray. Call before the application exists.
+// Every window is drawn by Qt Quick's software renderer (see keepGpuDriverUnloaded). Call before the first
+// window is made.
 void useSoftwareRenderer();

@@ -5,12 +5,14 @@
 #include <QUrlQuery>
 
 // What a window is for; it travels in the `window` parameter of the page address it opens with.
-enum class WindowRole
-{
+enum class WindowRole {
     Main,
     Tray,
     Break,
 };
+
+// The label of the program's one main window.
+inline constexpr auto mainWindowLabel = "main";
 
 // Any value but "tray" or "break", or none, is the main role.
 WindowRole windowRoleOf(const QString& pageAddress);

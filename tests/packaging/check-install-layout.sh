@@ -57,14 +57,24 @@ for png in "${pngs[@]}"; do
     [ "$actual" = "$folder" ] || fail "${png#"$prefix"/} is $actual, its folder says $folder"
 done
 
-# The playback module, loaded at the first cue: where the program looks, complete, with its entry.
-module=$prefix/$module_folder/restova_audio_output.so
-if [ -f "$module" ]; then
-    missing=$(ldd "$module" | grep 'not found' || true)
-    [ -z "$missing" ] || fail "the audio module lacks libraries: $missing"
-    nm -D --defined-only "$module" | grep -qw restovaCreateAudioOutput || fail "the audio module exports no restovaCreateAudioOutput"
-else
-    fail "$module_folder/restova_audio_output.so is missing"
+# The modules the program loads as it needs them (playback at the first cue, the interface at the first
+# window): where the program looks, complete, with their entries.
+check_module() {
+    local module=$prefix/$module_folder/$1.so
+    if [ -f "$module" ]; then
+        missing=$(ldd "$module" | grep 'not found' || true)
+        [ -z "$missing" ] || fail "$1 lacks libraries: $missing"
+        nm -D --defined-only "$module" | grep -qw "$2" || fail "$1 exports no $2"
+    else
+        fail "$module_folder/$1.so is missing"
+    fi
+}
+check_module restova_audio_output restovaCreateAudioOutput
+check_module restova_interface restovaCreateWindowMaker
+# The program and its modules share the core library installed beside the modules.
+if [ -x "$binary" ]; then
+    missing=$(ldd "$binary" | grep 'not found' || true)
+    [ -z "$missing" ] || fail "bin/restova lacks libraries: $missing"
 fi
 
 svg=$hicolor/scalable/apps/$id.svg
@@ -74,4 +84,4 @@ if [ "$failures" -gt 0 ]; then
     echo "$failures install layout check(s) failed" >&2
     exit 1
 fi
-echo "install layout: binary, audio module, desktop entry, metainfo, ${#pngs[@]} PNG icons and the SVG icon are in place"
+echo "install layout: binary, its modules, desktop entry, metainfo, ${#pngs[@]} PNG icons and the SVG icon are in place"

@@ -34,6 +34,9 @@ private slots:
     void forcedMinimise();
     void labelStaysTakenUntilDestroyed();
     void factoryWithoutWindow();
+    void hiddenWindowMadeWhenFirstNeeded_data();
+    void hiddenWindowMadeWhenFirstNeeded();
+    void hiddenWindowClosedBeforeMade();
     void focusLost();
     void monitorsInPhysicalPixels();
     void trayIconCountsSingleClicks();
@@ -91,8 +94,8 @@ void TestQtDesktopShell::optionsApplied_data()
     popup.alwaysOnTop = true;
     popup.skipTaskbar = true;
     popup.resizable = false;
-    QTest::newRow("tray popup") << popup
-                                << (Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) << true << 8;
+    QTest::newRow("tray popup") << popup << (Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) << true
+                                << 8;
 
     WindowOptions unclosable;
     unclosable.title = QStringLiteral("Decorated");
@@ -110,6 +113,10 @@ void TestQtDesktopShell::optionsApplied()
     QFETCH(int, alphaBits);
 
     m_shell->createWindow(QStringLiteral("w"), QStringLiteral("/?window=tray"), options);
+    // A hidden window is made when first shown.
+    QCOMPARE(windowOf(QStringLiteral("w")) != nullptr, options.visible);
+    if (!options.visible)
+        m_shell->showWindow(QStringLiteral("w"));
 
     QWindow* window = windowOf(QStringLiteral("w"));
     QVERIFY(window);
@@ -119,7 +126,7 @@ void TestQtDesktopShell::optionsApplied()
     QCOMPARE(window->size(), QSize(options.width, options.height));
     QCOMPARE(window->minimumSize() == window->maximumSize(), fixedSize);
     QCOMPARE(window->requestedFormat().alphaBufferSize(), alphaBits);
-    QCOMPARE(window->isVisible(), options.visible);
+    QVERIFY(window->isVisible());
 }
 
 void TestQtDesktopShell::positionsArePhysical()
@@ -350,6 +357,73 @@ void TestQtDesktopShell::factoryWithoutWindow()
     QVERIFY(!shell.hasWindow(QStringLiteral("main")));
     QCoreApplication::processEvents();
     QCOMPARE(created.size(), 0);
+}
+
+void TestQtDesktopShell::hiddenWindowMadeWhenFirstNeeded_data()
+{
+    QTest::addColumn<QString>("need");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("shown") << "show" << true;
+    QTest::newRow("focused") << "focus" << false;
+    QTest::newRow("moved") << "move" << false;
+}
+
+void TestQtDesktopShell::hiddenWindowMadeWhenFirstNeeded()
+{
+    QFETCH(QString, need);
+    QFETCH(bool, shown);
+    QSignalSpy created(m_shell.get(), &DesktopShell::windowCreated);
+    WindowOptions options;
+    options.visible = false;
+    m_shell->createWindow(QStringLiteral("main"), QStringLiteral("/"), options);
+
+    // Known and announced, but nothing is built while nobody needs it.
+    QTRY_COMPARE(created.size(), 1);
+    QVERIFY(m_shell->hasWindow(QStringLiteral("main")));
+    m_shell->hideWindow(QStringLiteral("main"));
+    QVERIFY(!m_shell->isWindowVisible(QStringLiteral("main")));
+    // It will open on the primary monitor, which comes first.
+    QCOMPARE(m_shell->currentMonitor(QStringLiteral("main"))->name, m_shell->monitors().constFirst().name);
+    QVERIFY(m_addresses.isEmpty());
+
+    if (need == QLatin1String("show"))
+        m_shell->showWindow(QStringLiteral("main"));
+    else if (need == QLatin1String("focus"))
+        m_shell->focusWindow(QStringLiteral("main"));
+    else
+        m_shell->moveWindow(QStringLiteral("main"), QPoint(100, 100));
+
+    QCOMPARE(m_addresses, QStringList{QStringLiteral("/")});
+    QVERIFY(windowOf(QStringLiteral("main")));
+    QCOMPARE(m_shell->isWindowVisible(QStringLiteral("main")), shown);
+    m_shell->showWindow(QStringLiteral("main"));
+    QCOMPARE(m_addresses.size(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(created.size(), 1);
+}
+
+void TestQtDesktopShell::hiddenWindowClosedBeforeMade()
+{
+    QSignalSpy destroyed(m_shell.get(), &DesktopShell::windowDestroyed);
+    WindowOptions options;
+    options.visible = false;
+    m_shell->createWindow(QStringLiteral("main"), QStringLiteral("/"), options);
+    bool allow = false;
+    m_shell->setCloseHandler(QStringLiteral("main"), [&] { return allow; });
+
+    m_shell->closeWindow(QStringLiteral("main"));
+    QCoreApplication::processEvents();
+    QVERIFY(m_shell->hasWindow(QStringLiteral("main")));
+    QCOMPARE(destroyed.size(), 0);
+
+    allow = true;
+    m_shell->closeWindow(QStringLiteral("main"));
+    // Like a deleted window, its notice comes from the event loop and the label stays taken until then.
+    QVERIFY(m_shell->hasWindow(QStringLiteral("main")));
+    QCOMPARE(destroyed.size(), 0);
+    QTRY_COMPARE(destroyed.size(), 1);
+    QVERIFY(!m_shell->hasWindow(QStringLiteral("main")));
+    QVERIFY(m_addresses.isEmpty());
 }
 
 void TestQtDesktopShell::focusLost()

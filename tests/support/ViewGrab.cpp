@@ -6,6 +6,7 @@
 //          --out FILE
 // --services starts the program's services first (the main window, hidden), so the live status is filled.
 #include "ViewHarness.h"
+#include "shell/GpuDriver.h"
 #include "ui/Renderer.h"
 
 #include <QCommandLineParser>
@@ -50,6 +51,7 @@ void settle(int ms)
 int main(int argc, char* argv[])
 {
     // Drawn as the program draws.
+    keepGpuDriverUnloaded();
     useSoftwareRenderer();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;

@@ -7,8 +7,8 @@ Q_IMPORT_QML_PLUGIN(RestovaPlugin)
 Q_IMPORT_QML_PLUGIN(Restova_KitPlugin)
 
 ViewHarness::ViewHarness()
-    : store(storeFile.path(), clock), status(clock), program(clock, shell, status, [this] { ++quitCalls; }),
-      windows({clock, store, shell, status, audio, [this] { ++quitCalls; }}, program)
+    : store(storeFile.path(), clock), status(clock), parts{clock, store, shell, status, audio, [this] { ++quitCalls; }},
+      program(clock, shell, status, parts.quitApp), windows(parts, program)
 {
 }
 
@@ -20,6 +20,10 @@ ViewHarness::~ViewHarness()
 
 InterfaceWindow* ViewHarness::open(const QString& label, const QString& pageAddress)
 {
+    if (windowRoleOf(pageAddress) == WindowRole::Main && !services) {
+        services = std::make_unique<MainServices>(parts);
+        program.setMainServices(services.get());
+    }
     // The fake desktop learns of the window, so its notices and requests can name it.
     shell.createWindow(label, pageAddress, WindowOptions{});
     auto* window = static_cast<InterfaceWindow*>(windows.create(label, pageAddress));

@@ -9,10 +9,13 @@
 #include "store/KeyValueStore.h"
 #include "ui/InterfaceWindow.h"
 #include "ui/InterfaceWindows.h"
+#include "ui/MainServices.h"
 #include "ui/Program.h"
 
 #include <QPointer>
 #include <QQuickItem>
+
+#include <memory>
 
 // Cues that are counted instead of heard.
 class CountingAudioOutput final : public AudioOutput
@@ -54,8 +57,11 @@ public:
     StatusStore status;
     CountingAudioOutput audio;
     int quitCalls = 0;
+    ProgramParts parts;
     Program program;
     InterfaceWindows windows;
+    // Made as the program makes them, just before the main window.
+    std::unique_ptr<MainServices> services;
 
 private:
     QList<QPointer<InterfaceWindow>> m_opened;

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ViewHarness.h"
 #include "model/AppSettings.h"
+#include "model/BreakStore.h"
 #include "model/SettingsStore.h"
 #include "ui/WindowRole.h"
 
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQmlExtensionPlugin>
 #include <QTest>
+
+Q_IMPORT_QML_PLUGIN(Restova_MainPlugin)
 
 Q_DECLARE_METATYPE(WindowRole)
 
@@ -26,7 +30,7 @@ private slots:
     void startMinimizedKeepsTheMainWindowHidden();
     void closePolicy_data();
     void closePolicy();
-    void tearingDownTheMainWindowStopsTheScheduler();
+    void mainWindowEditsTheServicesRecords();
     void firstClickAndFirstKeyEachUnlockTheSoundOnce();
     void windowFollowsTheStoredTheme();
 };
@@ -76,8 +80,10 @@ void TestWindowStartup::trayAndBreakWindowsStartNothing_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("address");
-    QTest::newRow("tray") << "tray" << "/?window=tray";
-    QTest::newRow("break") << "break_window_0" << "/?window=break&id=x&startTime=1&endTime=2";
+    QTest::newRow("tray") << "tray"
+                          << "/?window=tray";
+    QTest::newRow("break") << "break_window_0"
+                           << "/?window=break&id=x&startTime=1&endTime=2";
 }
 
 void TestWindowStartup::trayAndBreakWindowsStartNothing()
@@ -89,7 +95,6 @@ void TestWindowStartup::trayAndBreakWindowsStartNothing()
     harness.open(label, address);
     harness.shell.fireCreated(label);
 
-    QVERIFY(!harness.windows.mainServices());
     QVERIFY(!harness.program.scheduler());
     QVERIFY(harness.shell.loginItemRequests().isEmpty());
     QCOMPARE(harness.shell.windowRequests(), QStringList{QStringLiteral("create ") + label});
@@ -103,7 +108,6 @@ void TestWindowStartup::mainWindowStartsTheServices()
     // Left over from an earlier installation, while launchAtStartup defaults to off.
     harness.shell.setLoginItemRegistered(true);
     harness.open(QStringLiteral("main"), QStringLiteral("/"));
-    QVERIFY(harness.windows.mainServices());
     QVERIFY(!harness.program.scheduler()->isInitialized());
 
     QTest::ignoreMessage(QtInfoMsg, "[System] Autostart disabled");
@@ -150,9 +154,7 @@ void TestWindowStartup::closePolicy()
     harness.open(QStringLiteral("main"), QStringLiteral("/"));
     harness.shell.fireCreated(QStringLiteral("main"));
     // Read when the user closes, not at start.
-    auto* settings = harness.windows.mainServices()->parent()->findChild<SettingsStore*>();
-    QVERIFY(settings);
-    settings->updateSettings({{QStringLiteral("showSystemTrayIcon"), trayIcon}});
+    harness.services->settings().updateSettings({{QStringLiteral("showSystemTrayIcon"), trayIcon}});
 
     QCOMPARE(harness.shell.fireCloseRequest(QStringLiteral("main")), mayClose);
     QCOMPARE(harness.shell.windowRequests().last() == request, !request.isEmpty());
@@ -160,16 +162,19 @@ void TestWindowStartup::closePolicy()
     QVERIFY(harness.program.scheduler()->isInitialized());
 }
 
-void TestWindowStartup::tearingDownTheMainWindowStopsTheScheduler()
+void TestWindowStartup::mainWindowEditsTheServicesRecords()
 {
     ViewHarness harness;
+    storeSettings(harness, {{QStringLiteral("startMinimized"), true}});
     InterfaceWindow* window = harness.open(QStringLiteral("main"), QStringLiteral("/"));
-    harness.shell.fireCreated(QStringLiteral("main"));
-    QVERIFY(harness.program.scheduler());
+    QQuickItem* view = ViewHarness::viewOf(window);
+    QVERIFY(view);
 
-    delete window;
-    QVERIFY(!harness.windows.mainServices());
-    QVERIFY(!harness.program.scheduler());
+    // What the settings page and the dashboard change is what the scheduler reads.
+    QCOMPARE(view->property("settingsStore").value<SettingsStore*>(), &harness.services->settings());
+    QCOMPARE(view->property("breakStore").value<BreakStore*>(), &harness.services->breaks());
+    QVERIFY(harness.services->settings().settings().startMinimized);
+    QCOMPARE(harness.program.scheduler(), &harness.services->scheduler());
 }
 
 void TestWindowStartup::firstClickAndFirstKeyEachUnlockTheSoundOnce()

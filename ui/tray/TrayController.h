@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/DesktopShell.h"
+#include "ui/WindowRole.h"
 
 #include <QObject>
 #include <QPoint>
@@ -23,8 +24,6 @@ public:
     static constexpr auto trayIconId = "restova_main";
     static constexpr auto popupLabel = "tray";
     static constexpr auto popupAddress = "/?window=tray";
-    // The popup opens beside the icon on the monitor of this window.
-    static constexpr auto mainWindowLabel = "main";
 
     // `settings` is the main window's own holder.
     TrayController(DesktopShell& shell, SettingsStore& settings, QObject* parent = nullptr);
