@@ -37,6 +37,11 @@ MainServices::MainServices(const ProgramParts& parts, QObject* parent)
         disconnect(m_startOnCreation);
         start();
     });
+    // The scheduler stops with the main window: the program is ending.
+    connect(&parts.shell, &DesktopShell::windowDestroyed, this, [this](const QString& destroyed) {
+        if (destroyed == QLatin1String(mainWindowLabel))
+            m_scheduler.stop();
+    });
 }
 
 MainServices::~MainServices()

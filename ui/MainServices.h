@@ -34,7 +34,7 @@ struct ProgramParts
 // The program's services: the scheduler with its idle monitor and cues, the login-item sync, the tray
 // icon and the close policy, on the main window's own settings and break list, which the main window's
 // views edit. Made at start, before the main window, which is drawn only once first shown; they start
-// when the main window is reported created.
+// when the main window is reported created, and the scheduler stops when it is destroyed.
 class MainServices : public QObject
 {
     Q_OBJECT

@@ -31,6 +31,7 @@ private slots:
     void closePolicy_data();
     void closePolicy();
     void mainWindowEditsTheServicesRecords();
+    void destroyingTheMainWindowStopsTheScheduler();
     void firstClickAndFirstKeyEachUnlockTheSoundOnce();
     void windowFollowsTheStoredTheme();
 };
@@ -175,6 +176,20 @@ void TestWindowStartup::mainWindowEditsTheServicesRecords()
     QCOMPARE(view->property("breakStore").value<BreakStore*>(), &harness.services->breaks());
     QVERIFY(harness.services->settings().settings().startMinimized);
     QCOMPARE(harness.program.scheduler(), &harness.services->scheduler());
+}
+
+void TestWindowStartup::destroyingTheMainWindowStopsTheScheduler()
+{
+    ViewHarness harness;
+    harness.open(QStringLiteral("tray"), QStringLiteral("/?window=tray"));
+    harness.open(QStringLiteral("main"), QStringLiteral("/"));
+    harness.shell.fireCreated(QStringLiteral("main"));
+    QVERIFY(harness.program.scheduler()->isInitialized());
+
+    harness.shell.fireDestroyed(QStringLiteral("tray"));
+    QVERIFY(harness.program.scheduler()->isInitialized());
+    harness.shell.fireDestroyed(QStringLiteral("main"));
+    QVERIFY(!harness.program.scheduler()->isInitialized());
 }
 
 void TestWindowStartup::firstClickAndFirstKeyEachUnlockTheSoundOnce()
