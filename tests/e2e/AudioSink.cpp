@@ -68,6 +68,11 @@ bool AudioSink::waitForSilence(int quietMs, int timeoutMs)
     return waitFor(Looking::ForSilence, quietMs, timeoutMs);
 }
 
+bool AudioSink::isRecording() const
+{
+    return m_recorder && m_recorder->state() == QProcess::Running;
+}
+
 bool AudioSink::waitFor(Looking looking, int quietMs, int timeoutMs)
 {
     const qint64 quietNeeded = qint64(quietMs) * sampleRate / 1000;

@@ -23,6 +23,8 @@ public:
     bool waitForSound(int timeoutMs);
     // True once the output has been quiet for `quietMs` on end.
     bool waitForSilence(int quietMs, int timeoutMs);
+    // False once the recording has stopped: a wait for sound that fails then proves nothing.
+    bool isRecording() const;
 
 private:
     enum class Looking { ForSound, ForSilence };

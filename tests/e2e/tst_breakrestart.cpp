@@ -57,6 +57,7 @@ void TestBreakRestart::killedDuringABreakReturnsToIt()
     QVERIFY2(TestDesktop::now() < session->endsAt, "the break ended before its return could be seen");
     // The same break goes on: it has no second start cue.
     QVERIFY(!desktop.audio().waitForSound(2000));
+    QVERIFY2(desktop.audio().isRecording(), "the recording stopped, so the silence proves nothing");
     second->process().kill();
     QVERIFY(second->process().waitForFinished());
 
