@@ -6,6 +6,7 @@
 #include "WindowTitles.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -16,12 +17,17 @@ const QSize popupSize(260, 340);
 const QPoint firstPauseEntry(130, 134); // "Pause for 30 minutes", or "Resume Schedule" while paused
 const QPoint quitEntry(130, 309);       // "Quit", below three pause entries
 
-// How far every stored trigger time moved over `ms`; a pause moves them all on with the clock.
-QList<qint64> triggerTimesMoveOver(const StoreFile& store, int ms)
+// How far every stored trigger time moved over about `ms`, as long as `elapsedMs` really took; a pause moves
+// them all on with the clock.
+QList<qint64> triggerTimesMoveOver(const StoreFile& store, int ms, qint64* elapsedMs = nullptr)
 {
     const QHash<QString, qint64> before = store.scheduleState().nextTriggerTimes;
+    QElapsedTimer waited;
+    waited.start();
     QTest::qWait(ms);
     const QHash<QString, qint64> after = store.scheduleState().nextTriggerTimes;
+    if (elapsedMs)
+        *elapsedMs = waited.elapsed();
     QList<qint64> moves;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         moves << after.value(it.key()) - it.value();
@@ -75,9 +81,12 @@ void TestTray::popupPausesAndResumes()
     QVERIFY(desktop.screenshot(QStringLiteral(E2E_OUTPUT_DIR "/tray-popup.png")));
     QVERIFY(desktop.click(popup.topLeft() + firstPauseEntry));
     QTRY_VERIFY_WITH_TIMEOUT(desktop.findWindows(WindowTitles::trayPopup, true).isEmpty(), 5000);
-    // Paused, every countdown stands still: the trigger times move on by a second every second.
-    for (qint64 move : triggerTimesMoveOver(store, 3500))
-        QVERIFY2(move >= 2000 && move <= 5000, qPrintable(QString::number(move)));
+    // Paused, every countdown stands still: the trigger times move on by a second every second, give or take
+    // the tick under way at either end, however long the wait really took.
+    qint64 elapsed = 0;
+    for (qint64 move : triggerTimesMoveOver(store, 3500, &elapsed))
+        QVERIFY2(move >= elapsed - 2000 && move <= elapsed + 2000,
+                 qPrintable(QStringLiteral("moved %1 ms in %2 ms").arg(move).arg(elapsed)));
 
     openPopup(desktop, &popup);
     if (QTest::currentTestFailed())
