@@ -97,17 +97,27 @@ QSGNode* ShadowLayer::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     }
 
     auto* node = oldNode ? static_cast<ShadowNode*>(oldNode) : new ShadowNode;
-    while (QSGNode* piece = node->firstChild())
-        delete piece;
     const QSize tileSize = shadowTileSize(shape);
-    node->texture = sharedTile(window(), {tileSize, shape.blur, shape.cornerRadius}, m_color);
-    for (const NinePatchPiece& piece : ninePatchPieces(shadowTileBorder(shape), shape.pixels)) {
-        QSGImageNode* image = window()->createImageNode();
+    // The tile drawn until now stays alive until every piece has let go of it.
+    const SharedTexture previous =
+        std::exchange(node->texture, sharedTile(window(), {tileSize, shape.blur, shape.cornerRadius}, m_color));
+    const auto pieces = ninePatchPieces(shadowTileBorder(shape), shape.pixels);
+    // The pieces are kept from one update to the next: a resize only moves them.
+    while (node->childCount() > int(pieces.size()))
+        delete node->lastChild();
+    QSGNode* kept = node->firstChild();
+    for (const NinePatchPiece& piece : pieces) {
+        auto* image = static_cast<QSGImageNode*>(kept);
+        if (image) {
+            kept = kept->nextSibling();
+        } else {
+            image = window()->createImageNode();
+            image->setFiltering(QSGTexture::Nearest);
+            node->appendChildNode(image);
+        }
         image->setTexture(node->texture.get());
         image->setSourceRect(piece.source);
         image->setRect(QRectF(QPointF(piece.target.topLeft()) / scale, QSizeF(piece.target.size()) / scale));
-        image->setFiltering(QSGTexture::Nearest);
-        node->appendChildNode(image);
     }
     return node;
 }
