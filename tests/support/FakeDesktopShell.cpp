@@ -94,13 +94,18 @@ bool FakeDesktopShell::hasTrayIcon(const QString& id) const
 void FakeDesktopShell::createTrayIcon(const QString& id, const QString& tooltip, const QImage& image,
                                       TrayClickHandler onClick)
 {
-    m_trayIcons.insert(id, {tooltip, image, std::move(onClick)});
+    m_createdTrayIcons << id;
+    if (m_whileCreatingTrayIcon)
+        std::exchange(m_whileCreatingTrayIcon, {})();
+    if (!m_trayRefusesIcons)
+        m_trayIcons.insert(id, {tooltip, image, std::move(onClick)});
 }
 
 void FakeDesktopShell::removeTrayIcon(const QString& id)
 {
     m_removedTrayIcons << id;
-    m_trayIcons.remove(id);
+    if (!m_trayKeepsRemovedIcons)
+        m_trayIcons.remove(id);
 }
 
 QImage FakeDesktopShell::applicationIcon() const
@@ -108,8 +113,7 @@ QImage FakeDesktopShell::applicationIcon() const
     return m_applicationIcon;
 }
 
-void FakeDesktopShell::showNotification(const QString& title, const QString& body,
-                                        NotificationFailureHandler onFailure)
+void FakeDesktopShell::showNotification(const QString& title, const QString& body, NotificationFailureHandler onFailure)
 {
     m_notifications << Notification{title, body};
     // Like the real one, a failure arrives after the call has returned.

@@ -79,6 +79,8 @@ public:
     const QList<Notification>& notifications() const { return m_notifications; }
     const QList<QUrl>& openedUrls() const { return m_openedUrls; }
     const QHash<QString, TrayIcon>& trayIcons() const { return m_trayIcons; }
+    // Every icon asked for, kept or not, and every removal asked for, in order.
+    const QStringList& createdTrayIcons() const { return m_createdTrayIcons; }
     const QStringList& removedTrayIcons() const { return m_removedTrayIcons; }
     // "register" and "unregister" calls, in order.
     const QStringList& loginItemRequests() const { return m_loginItemRequests; }
@@ -104,6 +106,11 @@ public:
     void setIdleTimeMs(std::optional<quint32> idleMs) { m_idleTimeMs = idleMs; }
     void setPrefersDark(bool dark) { m_prefersDark = dark; }
     void setApplicationIcon(const QImage& icon) { m_applicationIcon = icon; }
+    // A notification area that does not keep the icons made, or the icons removed, from now on.
+    void setTrayRefusesIcons(bool refuses) { m_trayRefusesIcons = refuses; }
+    void setTrayKeepsRemovedIcons(bool keeps) { m_trayKeepsRemovedIcons = keeps; }
+    // Runs once, inside the next icon creation.
+    void runWhileCreatingTrayIcon(std::function<void()> step) { m_whileCreatingTrayIcon = std::move(step); }
 
 private:
     struct Window
@@ -123,7 +130,11 @@ private:
     QString m_notificationError;
     QList<QUrl> m_openedUrls;
     QHash<QString, TrayIcon> m_trayIcons;
+    QStringList m_createdTrayIcons;
     QStringList m_removedTrayIcons;
+    bool m_trayRefusesIcons = false;
+    bool m_trayKeepsRemovedIcons = false;
+    std::function<void()> m_whileCreatingTrayIcon;
     QStringList m_loginItemRequests;
     bool m_loginItemRegistered = false;
     bool m_loginItemFailing = false;

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CountingTrayShell.h"
 #include "FakeClock.h"
 #include "FakeDesktopShell.h"
 #include "TempStoreFile.h"
@@ -102,89 +101,89 @@ void TestTrayController::startCreatesTheIconWhenTheSettingIsOn()
 void TestTrayController::initTrayTwiceMakesOneIcon()
 {
     Settings settings(true);
-    CountingTrayShell shell;
+    FakeDesktopShell shell;
     TrayController tray(shell, settings.holder);
 
     tray.initTray();
     tray.initTray();
 
-    QCOMPARE(shell.created, 1);
+    QCOMPARE(shell.createdTrayIcons().size(), 1);
     QVERIFY(shell.hasTrayIcon(trayId));
 }
 
 void TestTrayController::destroyThenInitMakesOneIcon()
 {
     Settings settings(true);
-    CountingTrayShell shell;
+    FakeDesktopShell shell;
     TrayController tray(shell, settings.holder);
     tray.initTray();
 
     tray.destroyTray();
-    QCOMPARE(shell.removed, 1);
+    QCOMPARE(shell.removedTrayIcons().size(), 1);
     QVERIFY(!shell.hasTrayIcon(trayId));
     QVERIFY(!tray.isInitialised());
     tray.destroyTray();
-    QCOMPARE(shell.removed, 1);
+    QCOMPARE(shell.removedTrayIcons().size(), 1);
 
     tray.initTray();
-    QCOMPARE(shell.created, 2);
+    QCOMPARE(shell.createdTrayIcons().size(), 2);
     QVERIFY(shell.hasTrayIcon(trayId));
 }
 
 void TestTrayController::anIconAlreadyThereIsTakenOver()
 {
     Settings settings(true);
-    CountingTrayShell shell;
+    FakeDesktopShell shell;
     shell.createTrayIcon(trayId, QStringLiteral("Restova"), {}, {});
     TrayController tray(shell, settings.holder);
 
     tray.initTray();
-    QCOMPARE(shell.created, 1);
+    QCOMPARE(shell.createdTrayIcons().size(), 1);
     QVERIFY(tray.isInitialised());
 
     // Held as its own: removing it works as for an icon it made.
     tray.destroyTray();
-    QCOMPARE(shell.removed, 1);
+    QCOMPARE(shell.removedTrayIcons().size(), 1);
     QVERIFY(!shell.hasTrayIcon(trayId));
 }
 
 void TestTrayController::aCallWhileCreatingMakesNoSecondIcon()
 {
     Settings settings(true);
-    CountingTrayShell shell;
+    FakeDesktopShell shell;
     TrayController tray(shell, settings.holder);
-    shell.whileCreating = [&tray] { tray.initTray(); };
+    shell.runWhileCreatingTrayIcon([&tray] { tray.initTray(); });
 
     tray.initTray();
 
-    QCOMPARE(shell.created, 1);
+    QCOMPARE(shell.createdTrayIcons().size(), 1);
     QVERIFY(tray.isInitialised());
 }
 
 void TestTrayController::failuresAreLoggedAndTriedAgain()
 {
     Settings settings(true);
-    CountingTrayShell shell;
+    FakeDesktopShell shell;
     TrayController tray(shell, settings.holder);
 
-    shell.refusesIcons = true;
+    shell.setTrayRefusesIcons(true);
     QTest::ignoreMessage(QtWarningMsg, "Failed to initialize Tray the desktop holds no icon restova_main");
     tray.initTray();
     QVERIFY(!tray.isInitialised());
 
-    shell.refusesIcons = false;
+    shell.setTrayRefusesIcons(false);
     tray.initTray();
-    QCOMPARE(shell.created, 2);
+    QCOMPARE(shell.createdTrayIcons().size(), 2);
     QVERIFY(tray.isInitialised());
 
-    shell.keepsRemovedIcons = true;
+    shell.setTrayKeepsRemovedIcons(true);
     QTest::ignoreMessage(QtWarningMsg, "Failed to destroy tray the desktop still holds the icon restova_main");
     tray.destroyTray();
     QVERIFY(tray.isInitialised());
 
-    shell.keepsRemovedIcons = false;
+    shell.setTrayKeepsRemovedIcons(false);
     tray.destroyTray();
-    QCOMPARE(shell.removed, 2);
+    QCOMPARE(shell.removedTrayIcons().size(), 2);
     QVERIFY(!shell.hasTrayIcon(trayId));
 }
 
