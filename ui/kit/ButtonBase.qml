@@ -62,7 +62,10 @@ T.Button {
         }
     }
 
+    // Enabled only while hovered: at every frame it draws, the window hands the pointer to each enabled hover
+    // handler, and the control's own hovering already tells when the hand is due.
     HoverHandler {
+        enabled: control.hovered
         cursorShape: Qt.PointingHandCursor
     }
 

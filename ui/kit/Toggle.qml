@@ -74,7 +74,10 @@ T.Control {
         }
     }
 
+    // Enabled only while hovered, as a button's. A caller that turns `hoverEnabled` off takes the switch out
+    // of the window's hover round altogether.
     HoverHandler {
+        enabled: control.hovered
         cursorShape: Qt.PointingHandCursor
     }
 }

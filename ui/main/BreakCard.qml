@@ -15,6 +15,8 @@ Card {
     signal editRequested()
     signal deleteRequested()
 
+    // Also whether the card's controls take hovering: the pointer reaches them only through the card, and
+    // until it is in they stay out of the hover round the window makes at every frame it draws.
     readonly property bool pointed: hover.hovered
 
     border.color: pointed ? Theme.withAlpha(colors.primary, 0.2) : colors.border
@@ -83,6 +85,7 @@ Card {
                     size: "sm"
                     iconName: "pencil"
                     toolTip: "Edit"
+                    hoverEnabled: card.pointed
                     onClicked: card.editRequested()
                 }
 
@@ -92,6 +95,7 @@ Card {
                     size: "sm"
                     iconName: "trash-2"
                     toolTip: "Delete"
+                    hoverEnabled: card.pointed
                     contentColor: card.colors.destructive
                     background: Rectangle {
                         radius: deleteButton.radius
@@ -150,6 +154,7 @@ Card {
             Toggle {
                 objectName: "enabledToggle"
                 pressed: card.record.enabled
+                hoverEnabled: card.pointed
                 Accessible.name: card.record.name
                 onPressedChange: card.toggled()
             }

@@ -26,6 +26,11 @@ Item {
 
     implicitHeight: sections.implicitHeight + 32
 
+    StatusTextsModel {
+        id: liveTexts
+        program: Program
+    }
+
     ColumnLayout {
         id: sections
         width: parent.width
@@ -52,16 +57,7 @@ Item {
                     Text {
                         objectName: "greeting"
                         width: Math.min(implicitWidth, greetingRow.width - greetingRow.spacing - waveText.implicitWidth)
-                        // Worked out again at every change of the live status, so it follows the hour. The next
-                        // break is followed through its time, which changes with it and is cheaper to read.
-                        text: {
-                            page.status.remainingSeconds;
-                            page.status.nextBreakAt;
-                            page.status.isPaused;
-                            page.status.isIdle;
-                            page.status.activeBreak;
-                            return MainRules.greetingAt(Program.now());
-                        }
+                        text: liveTexts.greeting
                         color: page.colors.foreground
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.text3xl.size
@@ -133,6 +129,7 @@ Item {
         NextBreakCard {
             Layout.fillWidth: true
             status: page.status
+            countdown: liveTexts.countdown
         }
 
         ColumnLayout {

@@ -13,18 +13,6 @@ QStringList MainRules::breakIcons()
     return breakIconNames();
 }
 
-QString MainRules::formatCountdown(const QVariant& seconds)
-{
-    bool isNumber = false;
-    const double value = seconds.toDouble(&isNumber);
-    return ::formatCountdown(isNumber ? std::optional<double>(value) : std::nullopt);
-}
-
-QString MainRules::greetingAt(double epochMs)
-{
-    return ::greetingAt(static_cast<qint64>(epochMs));
-}
-
 QString MainRules::intervalLine(int intervalMinutes, int durationSeconds)
 {
     return ::intervalLine(intervalMinutes, durationSeconds);

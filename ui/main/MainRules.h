@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // The main window's texts and form rules as its views reach them: `MainRules` in QML.
@@ -22,9 +21,6 @@ public:
 
     static QStringList breakIcons();
 
-    // `seconds` is a number or undefined.
-    Q_INVOKABLE static QString formatCountdown(const QVariant& seconds);
-    Q_INVOKABLE static QString greetingAt(double epochMs);
     Q_INVOKABLE static QString intervalLine(int intervalMinutes, int durationSeconds);
     Q_INVOKABLE static QString deleteQuestion(const QString& breakName);
     Q_INVOKABLE static int formNumber(const QString& text);

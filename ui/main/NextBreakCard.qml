@@ -11,6 +11,8 @@ Card {
     id: card
 
     required property StatusStore status
+    // "PAUSED" or the time left, as the live texts write it.
+    required property string countdown
     readonly property var nextBreak: status.nextBreak
     readonly property bool hasNext: nextBreak !== undefined && nextBreak !== null
 
@@ -31,7 +33,7 @@ Card {
             objectName: "countdown"
             Layout.fillWidth: true
             Layout.topMargin: 8
-            text: card.status.isPaused ? "PAUSED" : MainRules.formatCountdown(card.status.remainingSeconds)
+            text: card.countdown
             color: card.colors.foreground
             font.family: Theme.fontFamily
             font.pixelSize: Theme.text5xl.size
