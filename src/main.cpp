@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/AppIdentity.h"
 #include "shell/ApplicationIcon.h"
-#include "shell/GpuDriver.h"
+#include "shell/SoftwareDrawing.h"
 #include "src/AppServices.h"
 #include "src/SingleInstance.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     if (instance.handOverToRunningCopy(argumentsOf(argc, argv)))
         return 0;
 
-    keepGpuDriverUnloaded();
+    prepareSoftwareDrawing();
     // Qt's own options (-style, -qwindowtitle, -platform...) are not read either: arguments change nothing.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);

@@ -6,7 +6,7 @@
 //          --out FILE
 // --services starts the program's services first (the main window, hidden), so the live status is filled.
 #include "ViewHarness.h"
-#include "shell/GpuDriver.h"
+#include "shell/SoftwareDrawing.h"
 #include "ui/Renderer.h"
 
 #include <QCommandLineParser>
@@ -51,7 +51,7 @@ void settle(int ms)
 int main(int argc, char* argv[])
 {
     // Drawn as the program draws.
-    keepGpuDriverUnloaded();
+    prepareSoftwareDrawing();
     useSoftwareRenderer();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
