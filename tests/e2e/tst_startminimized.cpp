@@ -2,6 +2,7 @@
 #include "RestovaProcess.h"
 #include "StoreSeed.h"
 #include "TestDesktop.h"
+#include "TrayPopupPlace.h"
 #include "WindowTitles.h"
 
 #include <QFile>
@@ -70,7 +71,7 @@ void TestStartMinimized::trayPopupOpensBesideTheIcon()
     QVERIFY2(popup, "no popup");
     // Under the click on the primary monitor, where the main window will open.
     QTRY_COMPARE_WITH_TIMEOUT(m_desktop.windowState(*popup).value_or(TestDesktop::WindowState()).geometry.topLeft(),
-                              click + QPoint(-130, 10), 5000);
+                              trayPopupPlace(click).topLeft(), 5000);
     QVERIFY(mappedFiles(m_restova->process()).contains(QLatin1String("restova_interface.so")));
     QVERIFY(m_desktop.findWindows(WindowTitles::main, true).isEmpty());
 }

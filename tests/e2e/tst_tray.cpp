@@ -3,6 +3,7 @@
 #include "StoreFile.h"
 #include "StoreSeed.h"
 #include "TestDesktop.h"
+#include "TrayPopupPlace.h"
 #include "WindowTitles.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QTest>
 
 namespace {
-const QSize popupSize(260, 340);
 // Entry centres in the popup, from its layout: a header of 44 px (16 + 20 + 8), the next-break section of
 // 55 px (8 + a 15 px label + 4 + a 20 px line + 8) and a divider of 9 px (4 + 1 + 4); then each group has
 // 8 px of padding and entries 36 px high (8 + 20 + 8), 2 px apart.
@@ -57,8 +57,7 @@ void TestTray::openPopup(TestDesktop& desktop, QRect* popup)
     const std::optional<QString> window =
         desktop.waitForWindow(WindowTitles::trayPopup, true, TestDesktop::startTimeoutMs);
     QVERIFY2(window, "no popup");
-    // The tray is at the top of the left monitor, well inside it: the popup is centred under the click.
-    const QRect expected(click + QPoint(-130, 10), popupSize);
+    const QRect expected = trayPopupPlace(click);
     QTRY_COMPARE_WITH_TIMEOUT(desktop.windowState(*window).value_or(TestDesktop::WindowState()).geometry, expected,
                               5000);
     *popup = expected;
