@@ -4,6 +4,8 @@
 #include "ui/kit/ImageBlur.h"
 
 #include <QDebug>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QQmlFile>
 #include <QQuickWindow>
@@ -21,7 +23,11 @@ void ShadowedImage::setSource(const QUrl& source)
     if (source == m_source)
         return;
     m_source = source;
-    m_image = QImage(QQmlFile::urlToLocalFileOrQrc(source));
+    const QString path = QQmlFile::urlToLocalFileOrQrc(source);
+    // The file's suffix names its format: left to guess, Qt loads every image plugin to ask it.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    m_image = reader.read();
     if (m_image.isNull())
         qWarning().noquote() << "The picture" << source.toString() << "could not be read";
     forgetRendering();
