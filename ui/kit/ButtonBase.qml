@@ -24,6 +24,10 @@ T.Button {
             return pointed ? colors.accent : colors.background;
         case "ghost":
             return pointed ? colors.accent : Theme.withAlpha(colors.accent, 0);
+        case "destructive":
+            return pointed ? Theme.withAlpha(colors.destructive, 0.9) : colors.destructive;
+        case "destructiveGhost":
+            return Theme.withAlpha(colors.destructive, pointed ? 0.1 : 0);
         default:
             return pointed ? Theme.withAlpha(colors.primary, 0.9) : colors.primary;
         }
@@ -35,6 +39,10 @@ T.Button {
         case "outline":
         case "ghost":
             return pointed ? colors.accentForeground : inheritedColor;
+        case "destructive":
+            return colors.destructiveForeground;
+        case "destructiveGhost":
+            return colors.destructive;
         default:
             return colors.primaryForeground;
         }

@@ -55,7 +55,7 @@ Window {
 
                     Heading { text: "Buttons" }
                     Repeater {
-                        model: ["primary", "secondary", "outline", "ghost"]
+                        model: ["primary", "secondary", "outline", "ghost", "destructive", "destructiveGhost"]
                         RowLayout {
                             required property string modelData
                             spacing: 8
@@ -66,19 +66,12 @@ Window {
                             Button { variant: parent.modelData; text: "Disabled"; enabled: false }
                         }
                     }
-                    Button {
-                        text: "Delete"
-                        iconName: "trash-2"
-                        Layout.preferredWidth: 192
-                        background: Rectangle { radius: 6; color: window.colors.destructive }
-                        contentColor: window.colors.destructiveForeground
-                    }
 
                     Heading { text: "Icon buttons" }
                     RowLayout {
                         spacing: 8
                         Repeater {
-                            model: ["primary", "secondary", "outline", "ghost"]
+                            model: ["primary", "secondary", "outline", "ghost", "destructive", "destructiveGhost"]
                             Row {
                                 required property string modelData
                                 spacing: 4

@@ -90,23 +90,12 @@ Card {
                 }
 
                 IconButton {
-                    id: deleteButton
                     objectName: "deleteButton"
                     size: "sm"
                     iconName: "trash-2"
                     toolTip: "Delete"
                     hoverEnabled: card.pointed
-                    contentColor: card.colors.destructive
-                    background: Rectangle {
-                        radius: deleteButton.radius
-                        color: Theme.withAlpha(card.colors.destructive, deleteButton.pointed ? 0.1 : 0)
-                        Behavior on color { ColorFade {} }
-
-                        FocusRing {
-                            visible: deleteButton.visualFocus
-                            radius: deleteButton.radius
-                        }
-                    }
+                    variant: "destructiveGhost"
                     onClicked: card.deleteRequested()
                 }
             }

@@ -311,21 +311,9 @@ Item {
                 }
 
                 Button {
-                    id: deleteButton
                     objectName: "deleteConfirmButton"
+                    variant: "destructive"
                     text: "Delete"
-                    contentColor: page.colors.destructiveForeground
-                    background: Rectangle {
-                        radius: deleteButton.radius
-                        color: deleteButton.pointed ? Theme.withAlpha(page.colors.destructive, 0.9)
-                                                    : page.colors.destructive
-                        Behavior on color { ColorFade {} }
-
-                        FocusRing {
-                            visible: deleteButton.visualFocus
-                            radius: deleteButton.radius
-                        }
-                    }
                     onClicked: {
                         page.breakStore.deleteBreak(page.deleting.id);
                         page.deleting = null;
