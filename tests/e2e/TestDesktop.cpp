@@ -19,6 +19,9 @@ namespace {
 constexpr int startTimeoutMs = 30000;
 constexpr int stopTimeoutMs = 5000;
 constexpr int pollMs = 50;
+// A search that meets a window going away fails with an X error; the next one walks the tree afresh.
+constexpr int searchAttempts = 5;
+constexpr int searchTimeoutMs = 10000;
 constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 struct Monitor
@@ -321,9 +324,25 @@ QStringList TestDesktop::findWindows(const QString& titlePattern, bool mappedOnl
     if (mappedOnly)
         arguments << QStringLiteral("--onlyvisible");
     arguments << QStringLiteral("--name") << titlePattern;
-    // xdotool fails when nothing matches.
-    const QByteArray found = run(QStringLiteral("xdotool"), arguments).value_or(QByteArray());
-    return QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QByteArray trouble;
+    for (int attempt = 0; attempt < searchAttempts; ++attempt) {
+        const std::unique_ptr<QProcess> process = makeProcess(QStringLiteral("xdotool"), arguments);
+        process->start();
+        if (!process->waitForFinished(searchTimeoutMs)) {
+            stop(process.get());
+            trouble = "no answer";
+            continue;
+        }
+        // xdotool fails silently when nothing matches, and with an X error on stderr when a window it was
+        // looking at went away: only the first means there is none.
+        trouble = process->readAllStandardError();
+        if (process->exitStatus() == QProcess::NormalExit && (process->exitCode() == 0 || trouble.isEmpty())) {
+            const QString found = QString::fromLatin1(process->readAllStandardOutput());
+            return found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+    }
+    // An unanswered search must not pass for "no such window".
+    qFatal("xdotool could not search the windows: %s", trouble.constData());
 }
 
 std::optional<QString> TestDesktop::waitForWindow(const QString& titlePattern, bool mappedOnly, int timeoutMs) const
