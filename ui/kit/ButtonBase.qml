@@ -19,17 +19,17 @@ T.Button {
     readonly property color fillColor: {
         switch (variant) {
         case "secondary":
-            return pointed ? Theme.withAlpha(colors.secondary, 0.8) : colors.secondary;
+            return solidFill(colors.secondary, 0.8);
         case "outline":
             return pointed ? colors.accent : colors.background;
         case "ghost":
             return pointed ? colors.accent : Theme.withAlpha(colors.accent, 0);
         case "destructive":
-            return pointed ? Theme.withAlpha(colors.destructive, 0.9) : colors.destructive;
+            return solidFill(colors.destructive, 0.9);
         case "destructiveGhost":
             return Theme.withAlpha(colors.destructive, pointed ? 0.1 : 0);
         default:
-            return pointed ? Theme.withAlpha(colors.primary, 0.9) : colors.primary;
+            return solidFill(colors.primary, 0.9);
         }
     }
     readonly property color textColor: {
@@ -48,6 +48,12 @@ T.Button {
         }
     }
     property color contentColor: textColor
+
+    // A solid variant's fill, a little see-through under the pointer.
+    function solidFill(color, pointedAlpha) {
+        return pointed ? Theme.withAlpha(color, pointedAlpha) : color;
+    }
+
     Behavior on contentColor { ColorFade {} }
 
     hoverEnabled: true
