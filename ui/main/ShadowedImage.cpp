@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/ShadowedImage.h"
 
+#include "assets/PictureFile.h"
 #include "ui/kit/ImageBlur.h"
 
 #include <QDebug>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QQmlFile>
 #include <QQuickWindow>
@@ -23,11 +22,7 @@ void ShadowedImage::setSource(const QUrl& source)
     if (source == m_source)
         return;
     m_source = source;
-    const QString path = QQmlFile::urlToLocalFileOrQrc(source);
-    // The file's suffix names its format: left to guess, Qt loads every image plugin to ask it.
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    m_image = reader.read();
+    m_image = readPictureFile(QQmlFile::urlToLocalFileOrQrc(source));
     if (m_image.isNull())
         qWarning().noquote() << "The picture" << source.toString() << "could not be read";
     forgetRendering();
