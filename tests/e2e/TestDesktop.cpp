@@ -305,15 +305,22 @@ void TestDesktop::stop(QProcess* process)
     }
 }
 
-std::optional<QByteArray> TestDesktop::run(const QString& program, const QStringList& arguments, int timeoutMs) const
+std::unique_ptr<QProcess> TestDesktop::runToEnd(const QString& program, const QStringList& arguments,
+                                                int timeoutMs) const
 {
-    const std::unique_ptr<QProcess> process = makeProcess(program, arguments);
+    std::unique_ptr<QProcess> process = makeProcess(program, arguments);
     process->start();
     if (!process->waitForFinished(timeoutMs)) {
         stop(process.get());
-        return std::nullopt;
+        return nullptr;
     }
-    if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
+    return process;
+}
+
+std::optional<QByteArray> TestDesktop::run(const QString& program, const QStringList& arguments, int timeoutMs) const
+{
+    const std::unique_ptr<QProcess> process = runToEnd(program, arguments, timeoutMs);
+    if (!process || process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
         return std::nullopt;
     return process->readAllStandardOutput();
 }
@@ -326,10 +333,8 @@ QStringList TestDesktop::findWindows(const QString& titlePattern, bool mappedOnl
     arguments << QStringLiteral("--name") << titlePattern;
     QByteArray trouble;
     for (int attempt = 0; attempt < searchAttempts; ++attempt) {
-        const std::unique_ptr<QProcess> process = makeProcess(QStringLiteral("xdotool"), arguments);
-        process->start();
-        if (!process->waitForFinished(searchTimeoutMs)) {
-            stop(process.get());
+        const std::unique_ptr<QProcess> process = runToEnd(QStringLiteral("xdotool"), arguments, searchTimeoutMs);
+        if (!process) {
             trouble = "no answer";
             continue;
         }

@@ -98,6 +98,8 @@ private:
     bool startTray();
     std::optional<QString> trayWindow() const;
     std::unique_ptr<QProcess> makeProcess(const QString& program, const QStringList& arguments) const;
+    // The tool run to its end; nothing if it gave no answer in time.
+    std::unique_ptr<QProcess> runToEnd(const QString& program, const QStringList& arguments, int timeoutMs) const;
 
     QTemporaryDir m_root;
     QString m_error;
