@@ -67,6 +67,7 @@ Scheduler::Scheduler(const Services& services, QObject* parent) : QObject(parent
     connect(&m_timer, &QTimer::timeout, this, &Scheduler::tick);
     connect(&m_services.shell, &DesktopShell::windowCreated, this, &Scheduler::onWindowCreated);
     connect(&m_services.shell, &DesktopShell::windowDestroyed, this, &Scheduler::onWindowDestroyed);
+    connect(&m_services.shell, &DesktopShell::windowFailed, this, &Scheduler::onWindowFailed);
 }
 
 Scheduler::~Scheduler() = default;
@@ -374,11 +375,23 @@ void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 
 
 void Scheduler::onWindowCreated(const QString& label)
 {
-    if (m_opening && m_opening->labels.contains(label))
+    if (m_opening && m_opening->labels.contains(label)) {
         m_opening->anyCreated = true;
+        m_failedToShow.reset();
+    }
 }
 
 void Scheduler::onWindowDestroyed(const QString& label)
+{
+    endOpening(label, false);
+}
+
+void Scheduler::onWindowFailed(const QString& label)
+{
+    endOpening(label, true);
+}
+
+void Scheduler::endOpening(const QString& label, bool windowFailed)
 {
     if (!m_opening || m_opening->ended || !m_opening->labels.contains(label))
         return;
@@ -386,9 +399,23 @@ void Scheduler::onWindowDestroyed(const QString& label)
     if (m_state.activeBreakSession) {
         const qint64 now = m_services.clock.nowMs();
         const BreakSession& session = *m_state.activeBreakSession;
-        if (now < session.skipAllowedAt && now < session.endsAt) {
-            qWarning() << "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.";
+        const std::pair<QString, qint64> running{session.breakId, session.startedAt};
+        if (windowFailed && m_failedToShow == running) {
+            // Opening it a third time would fail the same way; a break nobody can see must not hold the day.
+            qWarning().noquote() << "[Scheduler] Break windows could not be shown twice in a row. Ending the break:"
+                                 << ended.name;
+            m_failedToShow.reset();
+            m_state.activeBreakSession.reset();
+            saveState();
+        } else if (now < session.skipAllowedAt && now < session.endsAt) {
+            if (windowFailed) {
+                qWarning() << "[Scheduler] Break window could not be shown. It will be opened again.";
+                m_failedToShow = running;
+            } else {
+                qWarning() << "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.";
+            }
         } else {
+            m_failedToShow.reset();
             m_state.activeBreakSession.reset();
             playCueFor(ended);
             saveState();

@@ -83,6 +83,9 @@ private:
     bool openingTimedOut(qint64 now) const;
     void onWindowCreated(const QString& label);
     void onWindowDestroyed(const QString& label);
+    void onWindowFailed(const QString& label);
+    // The first window of the opening to go away, or to fail to appear, decides how the break goes on.
+    void endOpening(const QString& label, bool windowFailed);
     // Closes the opening's windows but `goneLabel` and lets the scheduler tick again.
     void finishOpening(const QString& goneLabel);
     const ZoneOffsets& zoneOffsets();
@@ -96,5 +99,7 @@ private:
     // The latest opening, kept after it ended so its stragglers are recognised.
     std::unique_ptr<Opening> m_opening;
     std::optional<std::pair<QString, qint64>> m_noticeSentFor;
+    // The running break (id, start) whose windows could not be shown the last time they were opened.
+    std::optional<std::pair<QString, qint64>> m_failedToShow;
     std::unique_ptr<ZoneOffsets> m_zoneOffsets;
 };

@@ -55,7 +55,8 @@ public:
 
     using QObject::QObject;
 
-    // Windows. windowCreated or windowDestroyed follow as notices.
+    // Windows. windowCreated or windowDestroyed follow as notices; windowFailed instead of both when the window
+    // could not be made.
     virtual void createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options) = 0;
     virtual bool hasWindow(const QString& label) const = 0;
     virtual void showWindow(const QString& label) = 0;
@@ -101,5 +102,6 @@ public:
 signals:
     void windowCreated(const QString& label);
     void windowDestroyed(const QString& label);
+    void windowFailed(const QString& label);
     void windowFocusLost(const QString& label);
 };

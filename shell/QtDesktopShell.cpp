@@ -75,6 +75,7 @@ void QtDesktopShell::createWindow(const QString& label, const QString& pageAddre
     // A hidden window is made when first needed: a program that starts to the tray builds no view.
     if (options.visible && !make(label)) {
         m_windows.remove(label);
+        QMetaObject::invokeMethod(this, [this, label] { emit windowFailed(label); }, Qt::QueuedConnection);
         return;
     }
     // From the event loop, so a caller can still connect to the notice after asking for the window.

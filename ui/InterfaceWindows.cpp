@@ -73,18 +73,22 @@ QWindow* InterfaceWindows::create(const QString& label, const QString& pageAddre
     // The popup draws its own rounded panel on a see-through page.
     if (role == WindowRole::Tray)
         window->setColor(Qt::transparent);
-    showView(window, role, {settings, breaks, label, pageAddress});
+    if (!showView(window, role, {settings, breaks, label, pageAddress}) && role == WindowRole::Break) {
+        // An empty full-screen window that stays on top and may not be closed would lock the user out.
+        delete window;
+        return nullptr;
+    }
     return window;
 }
 
-void InterfaceWindows::showView(InterfaceWindow* window, WindowRole role, const ViewInputs& inputs)
+bool InterfaceWindows::showView(InterfaceWindow* window, WindowRole role, const ViewInputs& inputs)
 {
     const QUrl url = viewOf(role);
     QQmlComponent component(&engine(), url, QQmlComponent::PreferSynchronous);
     // Asked first: 6.4 crashes creating a component that failed to load.
     if (!component.isReady()) {
         qWarning().noquote() << "The view" << url.toString() << "could not be loaded:" << component.errorString();
-        return;
+        return false;
     }
     QObject* view =
         component.createWithInitialProperties({{QStringLiteral("settingsStore"), QVariant::fromValue(inputs.settings)},
@@ -95,12 +99,13 @@ void InterfaceWindows::showView(InterfaceWindow* window, WindowRole role, const 
     if (!item) {
         qWarning().noquote() << "The view" << url.toString() << "could not be shown:" << component.errorString();
         delete view;
-        return;
+        return false;
     }
     item->setParent(window);
     item->setParentItem(window->contentItem());
     QQmlProperty(item, QStringLiteral("anchors.fill")).write(QVariant::fromValue(window->contentItem()));
     item->forceActiveFocus();
+    return true;
 }
 
 QQmlEngine& InterfaceWindows::engine()

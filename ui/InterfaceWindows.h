@@ -41,7 +41,8 @@ private:
         QString pageAddress;
     };
 
-    void showView(InterfaceWindow* window, WindowRole role, const ViewInputs& inputs);
+    // False when the view could not be loaded or made.
+    bool showView(InterfaceWindow* window, WindowRole role, const ViewInputs& inputs);
     QQmlEngine& engine();
 
     ProgramParts m_parts;

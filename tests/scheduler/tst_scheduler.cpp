@@ -138,6 +138,8 @@ private slots:
     void restartDuringBreak_data();
     void restartDuringBreak();
     void windowsThatNeverOpenAreRetried();
+    void windowsThatCannotBeShown_data();
+    void windowsThatCannotBeShown();
     void pauseFreezesEveryCountdown();
     void idleBehaviour_data();
     void idleBehaviour();
@@ -578,6 +580,77 @@ void TestScheduler::windowsThatNeverOpenAreRetried()
     h.tickFor(1);
     QCOMPARE(h.shell.createdWindows().size(), 2);
     QCOMPARE(h.shell.createdWindows().at(1).pageAddress, h.shell.createdWindows().at(0).pageAddress);
+}
+
+void TestScheduler::windowsThatCannotBeShown_data()
+{
+    // How each opening of the running break went: "failed" (the desktop could not make the window) or
+    // "closed" (shown, then closed early).
+    QTest::addColumn<QStringList>("openings");
+    QTest::addColumn<bool>("endsTheBreak");
+    QTest::newRow("once") << QStringList{"failed"} << false;
+    QTest::newRow("twice in a row") << QStringList{"failed", "failed"} << true;
+    QTest::newRow("shown in between") << QStringList{"failed", "closed", "failed"} << false;
+}
+
+void TestScheduler::windowsThatCannotBeShown()
+{
+    QFETCH(QStringList, openings);
+    QFETCH(bool, endsTheBreak);
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 1, 120)});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    h.tickFor(60);
+    const BreakSession session = *h.scheduler.state().activeBreakSession;
+    const QString address = h.shell.createdWindows().at(0).pageAddress;
+    const qint64 nextTime = h.timeOf("a");
+
+    for (qsizetype i = 0; i < openings.size(); ++i) {
+        if (i > 0) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+            h.tickFor(1);
+            QCOMPARE(h.shell.createdWindows().size(), i + 1);
+            QCOMPARE(h.shell.createdWindows().at(i).pageAddress, address);
+        }
+        const bool last = i == openings.size() - 1;
+        if (openings.at(i) == QLatin1String("closed")) {
+            h.shell.fireCreated("break_window_0");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.");
+            h.shell.fireDestroyed("break_window_0");
+        } else if (last && endsTheBreak) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "[Scheduler] Break windows could not be shown twice in a row. Ending the break: A");
+            h.shell.fireFailed("break_window_0");
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Break window could not be shown. It will be opened again.");
+            h.shell.fireFailed("break_window_0");
+        }
+        // Whatever happened, the scheduler is free to tick again.
+        QVERIFY(!h.status.activeBreak());
+    }
+
+    if (endsTheBreak) {
+        QVERIFY(!h.scheduler.state().activeBreakSession);
+        QVERIFY(h.storedState().value("activeBreakSession").isNull());
+        // Nothing was seen, so nothing is heard: only the start cue played.
+        QCOMPARE(h.cue.plays, 1);
+        QCOMPARE(h.timeOf("a"), nextTime);
+        const qsizetype opened = h.shell.createdWindows().size();
+        h.tickFor(5);
+        QCOMPARE(h.shell.createdWindows().size(), opened);
+        QCOMPARE(h.nextId(), QStringLiteral("a"));
+    } else {
+        QCOMPARE(h.scheduler.state().activeBreakSession, std::optional<BreakSession>(session));
+        QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+        h.tickFor(1);
+        QCOMPARE(h.shell.createdWindows().size(), openings.size() + 1);
+        QVERIFY(h.status.activeBreak());
+    }
 }
 
 void TestScheduler::pauseFreezesEveryCountdown()

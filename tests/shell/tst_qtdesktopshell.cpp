@@ -350,13 +350,20 @@ void TestQtDesktopShell::factoryWithoutWindow()
 {
     QtDesktopShell shell([](const QString&, const QString&) { return nullptr; });
     QSignalSpy created(&shell, &DesktopShell::windowCreated);
+    QSignalSpy destroyed(&shell, &DesktopShell::windowDestroyed);
+    QSignalSpy failed(&shell, &DesktopShell::windowFailed);
 
     QTest::ignoreMessage(QtWarningMsg, "The window main could not be created");
     shell.createWindow(QStringLiteral("main"), QStringLiteral("/"), WindowOptions());
 
     QVERIFY(!shell.hasWindow(QStringLiteral("main")));
+    // Like the other notices, from the event loop.
+    QCOMPARE(failed.size(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(created.size(), 0);
+    QCOMPARE(destroyed.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("main"));
 }
 
 void TestQtDesktopShell::hiddenWindowMadeWhenFirstNeeded_data()

@@ -178,6 +178,13 @@ void FakeDesktopShell::fireDestroyed(const QString& label)
     emit windowDestroyed(label);
 }
 
+void FakeDesktopShell::fireFailed(const QString& label)
+{
+    m_windows.remove(label);
+    m_closeHandlers.remove(label);
+    emit windowFailed(label);
+}
+
 bool FakeDesktopShell::fireCloseRequest(const QString& label)
 {
     if (!m_windows.value(label).options.closable)

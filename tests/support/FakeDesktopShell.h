@@ -89,6 +89,8 @@ public:
     // The desktop's part.
     void fireCreated(const QString& label);
     void fireDestroyed(const QString& label);
+    // The window could not be made: it is forgotten and only this notice comes.
+    void fireFailed(const QString& label);
     // The user or the window manager asks to close: refused by a window that is not closable, else asks the
     // window's close handler. Answers whether the window closes.
     bool fireCloseRequest(const QString& label);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlExtensionPlugin>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(Restova_MainPlugin)
@@ -34,6 +36,7 @@ private slots:
     void destroyingTheMainWindowStopsTheScheduler();
     void firstClickAndFirstKeyEachUnlockTheSoundOnce();
     void windowFollowsTheStoredTheme();
+    void breakWindowWithoutItsViewIsNotKept();
 };
 
 namespace {
@@ -218,10 +221,22 @@ void TestWindowStartup::windowFollowsTheStoredTheme()
 
     harness.store.writeStored(QLatin1String(SettingsStore::themeKey), QStringLiteral("system"));
     harness.shell.setPrefersDark(false);
-    InterfaceWindow* light = harness.open(QStringLiteral("break_window_0"), QStringLiteral("/?window=break"));
+    InterfaceWindow* light = harness.open(QStringLiteral("tray_2"), QStringLiteral("/?window=tray"));
     QVERIFY(!light->isDark());
     // Each window keeps what it read when it opened.
     QVERIFY(dark->isDark());
+}
+
+void TestWindowStartup::breakWindowWithoutItsViewIsNotKept()
+{
+    // This program links no break view, as a broken installation would not.
+    ViewHarness harness;
+    const qsizetype windowsBefore = QGuiApplication::allWindows().size();
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^The view .*BreakScreen.qml could not be loaded: ")));
+    QVERIFY(!harness.windows.create(QStringLiteral("break_window_0"),
+                                    QStringLiteral("/?window=break&id=x&startTime=1&endTime=2")));
+    QCOMPARE(QGuiApplication::allWindows().size(), windowsBefore);
 }
 
 QTEST_MAIN(TestWindowStartup)
