@@ -28,6 +28,7 @@ private slots:
     void aPausedStatusShowsPausedAlone();
     void noNextBreakShowsTheEmptyText();
     void deletingAsksFirst();
+    void spaceOnASwitchTogglesItInPlace();
     void theShownPageButtonChangesNothing();
 
 private:
@@ -341,6 +342,41 @@ void TestDashboard::deletingAsksFirst()
     QTRY_COMPARE(storedBreaks().size(), 3);
     QCOMPARE(storedBreaks().first().toObject().value("id").toString(), QStringLiteral("eye-rest"));
     QTRY_VERIFY(!shown(QStringLiteral("deleteConfirmButton")));
+}
+
+void TestDashboard::spaceOnASwitchTogglesItInPlace()
+{
+    QList<QPointer<QQuickItem>> cards;
+    for (int row = 0; row < 4; ++row)
+        cards.append(item(QStringLiteral("breakCard%1").arg(row)));
+    QPointer<QQuickItem> toggle = itemIn(QStringLiteral("breakCard1"), QStringLiteral("enabledToggle"));
+    QVERIFY(toggle);
+    QVERIFY(toggle->property("pressed").toBool());
+    QPointer<QQuickItem> thumb = toggle->property("contentItem").value<QQuickItem*>()->childItems().value(0);
+    QVERIFY(thumb);
+    const qreal onX = thumb->x();
+    // The thumb of a switch that is on stands 20 pixels to the right.
+    const qreal offX = onX - 20;
+    toggle->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(toggle->hasActiveFocus());
+
+    QTest::keyClick(m_window, Qt::Key_Space);
+
+    QVERIFY(!storedBreaks().at(1).toObject().value("enabled").toBool());
+    // The switch shows the new state at once; its thumb sets off from where it stood.
+    QVERIFY(toggle);
+    QVERIFY(!toggle->property("pressed").toBool());
+    QCOMPARE(thumb->x(), onX);
+    QTRY_COMPARE(thumb->x(), offX);
+    QVERIFY(toggle);
+    QVERIFY(toggle->hasActiveFocus());
+    QCOMPARE(itemIn(QStringLiteral("breakCard1"), QStringLiteral("enabledToggle")), toggle.data());
+    QCOMPARE(itemIn(QStringLiteral("breakCard1"), QStringLiteral("enabledText"))->property("text").toString(),
+             QStringLiteral("Off"));
+    for (int row = 0; row < 4; ++row) {
+        QVERIFY(cards.at(row));
+        QCOMPARE(item(QStringLiteral("breakCard%1").arg(row)), cards.at(row).data());
+    }
 }
 
 void TestDashboard::theShownPageButtonChangesNothing()

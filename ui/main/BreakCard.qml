@@ -10,6 +10,7 @@ import Restova.Main
 Card {
     id: card
 
+    // The record's fields by name.
     required property var record
     signal toggled()
     signal editRequested()

@@ -31,6 +31,11 @@ Item {
         program: Program
     }
 
+    BreakListModel {
+        id: breakList
+        breakStore: page.breakStore
+    }
+
     ColumnLayout {
         id: sections
         width: parent.width
@@ -189,22 +194,25 @@ Item {
                 rowSpacing: 16
                 columnSpacing: 16
 
+                // A change of one record updates its card in place: the others keep their state.
                 Repeater {
-                    model: page.breakStore.breaks
+                    model: breakList
 
                     BreakCard {
-                        required property var modelData
+                        // The row's roles, live: they follow the record as it changes.
+                        required property var model
                         required property int index
 
                         objectName: "breakCard" + index
-                        record: modelData
+                        record: model
                         // Equal shares of the row: the same basis for every card, all growing alike.
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.fillHeight: true
                         onToggled: page.breakStore.toggleBreak(record.id)
-                        onEditRequested: page.editing = record
-                        onDeleteRequested: page.deleting = record
+                        // The dialogs keep the record as it was when the button was pressed.
+                        onEditRequested: page.editing = page.breakStore.findBreak(record.id)
+                        onDeleteRequested: page.deleting = page.breakStore.findBreak(record.id)
                     }
                 }
             }

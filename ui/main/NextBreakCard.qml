@@ -29,7 +29,7 @@ Card {
             font.weight: Theme.weightMedium
         }
 
-        Text {
+        CountdownText {
             objectName: "countdown"
             Layout.fillWidth: true
             Layout.topMargin: 8
@@ -39,7 +39,6 @@ Card {
             font.pixelSize: Theme.text5xl.size
             font.weight: Theme.weightLight
             font.letterSpacing: Theme.trackingTight * Theme.text5xl.size
-            lineHeightMode: Text.FixedHeight
             lineHeight: Theme.text5xl.line
         }
 
