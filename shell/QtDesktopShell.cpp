@@ -325,8 +325,10 @@ void QtDesktopShell::createTrayIcon(const QString& id, const QString& tooltip, c
     auto* icon = new QSystemTrayIcon(QIcon(QPixmap::fromImage(image)), this);
     icon->setToolTip(tooltip);
     connect(icon, &QSystemTrayIcon::activated, this, [onClick](QSystemTrayIcon::ActivationReason reason) {
-        // A double click arrives as two single clicks and then the double one: only single clicks count.
-        if (reason != QSystemTrayIcon::Trigger || !onClick)
+        // Every report is one click of its own, whatever the button. A double click's second click comes as the
+        // DoubleClick alone, on Windows and through XEmbed alike (measured with Qt 6.4); StatusNotifierItem hosts
+        // call Activate, ContextMenu or SecondaryActivate once per click, and never report a DoubleClick.
+        if (reason == QSystemTrayIcon::Unknown || !onClick)
             return;
         const QPoint logical = QCursor::pos();
         if (const QScreen* screen = ScreenCoordinates::screenAtLogical(logical))

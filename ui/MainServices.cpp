@@ -28,7 +28,7 @@ MainServices::MainServices(const ProgramParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_settings(loadedSettings(parts, this)), m_breaks(loadedBreaks(parts, this)),
       m_idle(parts.clock, *m_settings, parts.status, parts.shell), m_audio(*m_settings, parts.shell, parts.audioOutput),
       m_scheduler({parts.clock, parts.store, *m_settings, *m_breaks, parts.status, parts.shell, m_audio, m_idle}),
-      m_autostart(*m_settings, parts.shell), m_tray(parts.shell, *m_settings)
+      m_autostart(*m_settings, parts.shell), m_tray(parts.shell, *m_settings, parts.clock)
 {
     // The services need the window known to the shell, which it is once reported created.
     m_startOnCreation = connect(&parts.shell, &DesktopShell::windowCreated, this, [this](const QString& created) {

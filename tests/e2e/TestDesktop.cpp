@@ -410,12 +410,12 @@ bool TestDesktop::sendKeys(const QStringList& keys) const
         .has_value();
 }
 
-bool TestDesktop::click(QPoint position, int button) const
+bool TestDesktop::click(QPoint position, int button, int count) const
 {
     return run(QStringLiteral("xdotool"),
                // No --sync: it waits for a motion that never comes when the pointer is already there.
                {QStringLiteral("mousemove"), QString::number(position.x()), QString::number(position.y()),
-                QStringLiteral("click"), QString::number(button)})
+                QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count), QString::number(button)})
         .has_value();
 }
 

@@ -77,7 +77,8 @@ public:
     // Where the first icon embedded in the tray lies; nothing while the tray holds none.
     std::optional<QRect> trayIcon() const;
     bool sendKeys(const QStringList& keys) const;
-    bool click(QPoint position, int button = 1) const;
+    // `count` clicks in quick succession: 2 is a double click.
+    bool click(QPoint position, int button = 1, int count = 1) const;
     bool movePointer(QPoint position) const;
     // Asks the window manager to close the window, as its close button does.
     bool requestClose(const QString& windowId) const;

@@ -16,6 +16,13 @@ namespace {
 // 8 px of padding and entries 36 px high (8 + 20 + 8), 2 px apart.
 const QPoint firstPauseEntry(130, 134); // "Pause for 30 minutes", or "Resume Schedule" while paused
 const QPoint quitEntry(130, 309);       // "Quit", below three pause entries
+// Long enough for a popup hidden and then shown again by one click to be seen shown.
+constexpr int settleMs = 1500;
+
+bool popupShown(const TestDesktop& desktop)
+{
+    return !desktop.findWindows(WindowTitles::trayPopup, true).isEmpty();
+}
 
 // How far every stored trigger time moved over about `ms`, as long as `elapsedMs` really took; a pause moves
 // them all on with the clock.
@@ -43,6 +50,7 @@ class TestTray : public QObject
 private slots:
     void popupPausesAndResumes();
     void quitDuringABreakEndsItForGood();
+    void everyClickOnTheIconTogglesThePopup();
 
 private:
     // Clicks the tray icon; the popup it opens must lie beside the click. Gives the popup's place.
@@ -128,6 +136,47 @@ void TestTray::quitDuringABreakEndsItForGood()
     QVERIFY(store.runningBreak().isNull());
     QCOMPARE(store.scheduleState().nextTriggerTimes, during.nextTriggerTimes);
     QVERIFY(desktop.findWindows(WindowTitles::breakWindow, false).isEmpty());
+}
+
+void TestTray::everyClickOnTheIconTogglesThePopup()
+{
+    TestDesktop desktop;
+    QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
+    QVERIFY(StoreSeed().applyTo(desktop));
+    desktop.launchRestova();
+    QVERIFY(desktop.waitForWindow(WindowTitles::main, true, TestDesktop::startTimeoutMs));
+    QRect popup;
+    openPopup(desktop, &popup);
+    if (QTest::currentTestFailed())
+        return;
+    const QPoint icon = desktop.trayIcon()->center();
+
+    struct Step
+    {
+        const char* what;
+        int button;
+        int clicks;
+        bool shownAfter;
+    };
+    // The first click follows the one that opened the popup at once: the desktop may well report the two as a
+    // double click. Beside each, what Qt reports of it on this desktop's XEmbed tray.
+    const Step steps[] = {
+        {"a second left click hides it", 1, 1, false},    // Trigger, or DoubleClick
+        {"a right click shows it", 3, 1, true},           // Context
+        {"a right click hides it", 3, 1, false},          // Context
+        {"a middle click shows it", 2, 1, true},          // MiddleClick
+        {"a middle click hides it", 2, 1, false},         // MiddleClick
+        {"a double click leaves it hidden", 1, 2, false}, // Trigger, DoubleClick
+        {"a left click shows it", 1, 1, true},            // Trigger
+        {"a double click leaves it shown", 1, 2, true},   // Trigger, DoubleClick
+    };
+    for (const Step& step : steps) {
+        QVERIFY(desktop.click(icon, step.button, step.clicks));
+        QTRY_VERIFY2_WITH_TIMEOUT(popupShown(desktop) == step.shownAfter, step.what, 5000);
+        // And it stays so: no show or hide is still on its way.
+        QTest::qWait(settleMs);
+        QVERIFY2(popupShown(desktop) == step.shownAfter, step.what);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTray)

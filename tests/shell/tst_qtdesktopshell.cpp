@@ -39,7 +39,8 @@ private slots:
     void hiddenWindowClosedBeforeMade();
     void focusLost();
     void monitorsInPhysicalPixels();
-    void trayIconCountsSingleClicks();
+    void trayIconClicksOfEveryButton_data();
+    void trayIconClicksOfEveryButton();
     void applicationIcon();
 
 private:
@@ -455,25 +456,48 @@ void TestQtDesktopShell::monitorsInPhysicalPixels()
     QCOMPARE(m_shell->monitors(), expected);
 }
 
-void TestQtDesktopShell::trayIconCountsSingleClicks()
+void TestQtDesktopShell::trayIconClicksOfEveryButton_data()
 {
+    using Reports = QList<QSystemTrayIcon::ActivationReason>;
+    QTest::addColumn<Reports>("reports");
+    QTest::addColumn<int>("clicks");
+
+    QTest::newRow("left click") << Reports{QSystemTrayIcon::Trigger} << 1;
+    QTest::newRow("right click") << Reports{QSystemTrayIcon::Context} << 1;
+    QTest::newRow("middle click") << Reports{QSystemTrayIcon::MiddleClick} << 1;
+    // XEmbed (Qt 6) and Windows report a double click's second click as the DoubleClick alone.
+    QTest::newRow("double click") << Reports{QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick} << 2;
+    QTest::newRow("triple click") << Reports{QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick,
+                                             QSystemTrayIcon::Trigger}
+                                  << 3;
+    // A StatusNotifierItem host's Activate, ContextMenu and SecondaryActivate, once per click.
+    QTest::newRow("host activates twice") << Reports{QSystemTrayIcon::Trigger, QSystemTrayIcon::Trigger} << 2;
+    QTest::newRow("every button") << Reports{QSystemTrayIcon::Trigger, QSystemTrayIcon::Context,
+                                             QSystemTrayIcon::MiddleClick}
+                                  << 3;
+    QTest::newRow("unknown") << Reports{QSystemTrayIcon::Unknown} << 0;
+}
+
+void TestQtDesktopShell::trayIconClicksOfEveryButton()
+{
+    QFETCH(QList<QSystemTrayIcon::ActivationReason>, reports);
+    QFETCH(int, clicks);
     QImage image(32, 32, QImage::Format_ARGB32);
     image.fill(Qt::blue);
-    QList<QPoint> clicks;
+    QList<QPoint> handled;
     m_shell->createTrayIcon(QStringLiteral("main"), QStringLiteral("Restova"), image,
-                            [&clicks](QPoint position) { clicks << position; });
+                            [&handled](QPoint position) { handled << position; });
     QVERIFY(m_shell->hasTrayIcon(QStringLiteral("main")));
     const QList<QSystemTrayIcon*> icons = m_shell->findChildren<QSystemTrayIcon*>();
     QCOMPARE(icons.size(), 1);
     QCOMPARE(icons.constFirst()->toolTip(), QStringLiteral("Restova"));
 
     QCursor::setPos(1920 + 100, 50);
-    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick,
-                              QSystemTrayIcon::Context, QSystemTrayIcon::MiddleClick})
+    for (const auto reason : reports)
         emit icons.constFirst()->activated(reason);
 
-    // A double click toggles twice through its two single clicks; the click point is in physical pixels.
-    QCOMPARE(clicks, (QList<QPoint>{QPoint(1920 + 200, 100), QPoint(1920 + 200, 100)}));
+    // One call per click, at the click point in physical pixels.
+    QCOMPARE(handled, QList<QPoint>(clicks, QPoint(1920 + 200, 100)));
 
     m_shell->removeTrayIcon(QStringLiteral("main"));
     QVERIFY(!m_shell->hasTrayIcon(QStringLiteral("main")));

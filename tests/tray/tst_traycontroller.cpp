@@ -42,6 +42,14 @@ void placeMainWindow(FakeDesktopShell& shell)
     shell.setWindowMonitor(mainLabel, {QStringLiteral("DP-1"), QPoint(0, 0), QSize(1920, 1080)});
 }
 
+// The popup shown by a click at (500, 20).
+void showPopup(FakeDesktopShell& shell)
+{
+    shell.clickTrayIcon(trayId, {500, 20});
+    shell.fireCreated(popup);
+    QVERIFY(shell.isWindowVisible(popup));
+}
+
 // The requests since the popup was asked for.
 QStringList popupRequests(const FakeDesktopShell& shell)
 {
@@ -68,6 +76,9 @@ private slots:
     void firstClickCreatesThePopupOnceThenPlacesIt();
     void clickOnTheShownPopupHidesIt();
     void popupHidesWhenItLosesFocus();
+    void clickThatTookTheFocusLeavesThePopupHidden_data();
+    void clickThatTookTheFocusLeavesThePopupHidden();
+    void focusLossAfterTheClickSwallowsNoClick();
     void withoutAMonitorThePopupIsNotMoved();
 };
 
@@ -86,7 +97,7 @@ void TestTrayController::startCreatesTheIconWhenTheSettingIsOn()
     QImage logo(16, 16, QImage::Format_ARGB32);
     logo.fill(Qt::darkGreen);
     shell.setApplicationIcon(logo);
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
 
     tray.start();
 
@@ -102,7 +113,7 @@ void TestTrayController::initTrayTwiceMakesOneIcon()
 {
     Settings settings(true);
     FakeDesktopShell shell;
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
 
     tray.initTray();
     tray.initTray();
@@ -115,7 +126,7 @@ void TestTrayController::destroyThenInitMakesOneIcon()
 {
     Settings settings(true);
     FakeDesktopShell shell;
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
     tray.initTray();
 
     tray.destroyTray();
@@ -135,7 +146,7 @@ void TestTrayController::anIconAlreadyThereIsTakenOver()
     Settings settings(true);
     FakeDesktopShell shell;
     shell.createTrayIcon(trayId, QStringLiteral("Restova"), {}, {});
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
 
     tray.initTray();
     QCOMPARE(shell.createdTrayIcons().size(), 1);
@@ -151,7 +162,7 @@ void TestTrayController::aCallWhileCreatingMakesNoSecondIcon()
 {
     Settings settings(true);
     FakeDesktopShell shell;
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
     shell.runWhileCreatingTrayIcon([&tray] { tray.initTray(); });
 
     tray.initTray();
@@ -164,7 +175,7 @@ void TestTrayController::failuresAreLoggedAndTriedAgain()
 {
     Settings settings(true);
     FakeDesktopShell shell;
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
 
     shell.setTrayRefusesIcons(true);
     QTest::ignoreMessage(QtWarningMsg, "Failed to initialize Tray the desktop holds no icon restova_main");
@@ -215,7 +226,7 @@ void TestTrayController::updatesCarryingTheFieldDecide()
     QFETCH(bool, iconAfter);
     Settings settings(atStart);
     FakeDesktopShell shell;
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
     tray.start();
     QCOMPARE(shell.hasTrayIcon(trayId), atStart);
     settings.store(reloaded);
@@ -231,7 +242,7 @@ void TestTrayController::firstClickCreatesThePopupOnceThenPlacesIt()
     Settings settings(true);
     FakeDesktopShell shell;
     placeMainWindow(shell);
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
     tray.start();
 
     // A double click on a bottom taskbar, both clicks before the desktop reports the window.
@@ -269,7 +280,7 @@ void TestTrayController::clickOnTheShownPopupHidesIt()
     Settings settings(true);
     FakeDesktopShell shell;
     placeMainWindow(shell);
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
     tray.start();
     shell.clickTrayIcon(trayId, {500, 20});
     shell.fireCreated(popup);
@@ -290,7 +301,7 @@ void TestTrayController::popupHidesWhenItLosesFocus()
     Settings settings(true);
     FakeDesktopShell shell;
     placeMainWindow(shell);
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
     tray.start();
     shell.clickTrayIcon(trayId, {500, 20});
     shell.fireCreated(popup);
@@ -303,11 +314,74 @@ void TestTrayController::popupHidesWhenItLosesFocus()
     QVERIFY(!shell.isWindowVisible(popup));
 }
 
+void TestTrayController::clickThatTookTheFocusLeavesThePopupHidden_data()
+{
+    QTest::addColumn<QList<qint64>>("clicksAfterHideMs");
+    QTest::addColumn<bool>("shownAfter");
+    QTest::addColumn<int>("shows");
+
+    const qint64 guard = TrayController::clickTookFocusWithinMs;
+    QTest::newRow("the click that took the focus") << QList<qint64>{0} << false << 0;
+    QTest::newRow("the click a moment later") << QList<qint64>{guard - 1} << false << 0;
+    QTest::newRow("a click once the moment has passed") << QList<qint64>{guard} << true << 1;
+    QTest::newRow("a later click") << QList<qint64>{60000} << true << 1;
+    QTest::newRow("a double click: its second click shows it") << QList<qint64>{20, 120} << true << 1;
+    QTest::newRow("a triple click") << QList<qint64>{20, 120, 220} << false << 1;
+    QTest::newRow("the clock went back") << QList<qint64>{-1000} << true << 1;
+}
+
+// A click on the icon while the popup is shown: the desktop takes the focus from the popup before it reports the
+// click, so the popup has hidden on losing the focus when the click arrives.
+void TestTrayController::clickThatTookTheFocusLeavesThePopupHidden()
+{
+    QFETCH(QList<qint64>, clicksAfterHideMs);
+    QFETCH(bool, shownAfter);
+    QFETCH(int, shows);
+    Settings settings(true);
+    FakeDesktopShell shell;
+    placeMainWindow(shell);
+    TrayController tray(shell, settings.holder, settings.clock);
+    tray.start();
+    showPopup(shell);
+
+    shell.fireFocusLost(popup);
+    QVERIFY(!shell.isWindowVisible(popup));
+    const qint64 hiddenAt = settings.clock.nowMs();
+    const qsizetype requestsAtHide = shell.windowRequests().size();
+    for (qint64 after : clicksAfterHideMs) {
+        settings.clock.setNowMs(hiddenAt + after);
+        shell.clickTrayIcon(trayId, {500, 20});
+    }
+
+    QCOMPARE(shell.isWindowVisible(popup), shownAfter);
+    // Not shown for a blink either.
+    QCOMPARE(shell.windowRequests().mid(requestsAtHide).count(QStringLiteral("show tray")), shows);
+}
+
+void TestTrayController::focusLossAfterTheClickSwallowsNoClick()
+{
+    Settings settings(true);
+    FakeDesktopShell shell;
+    placeMainWindow(shell);
+    TrayController tray(shell, settings.holder, settings.clock);
+    tray.start();
+    showPopup(shell);
+
+    // The click came first and hid the popup; the focus loss that follows finds nothing to hide.
+    shell.clickTrayIcon(trayId, {500, 20});
+    shell.fireFocusLost(popup);
+    QVERIFY(!shell.isWindowVisible(popup));
+
+    settings.clock.advanceMs(20);
+    shell.clickTrayIcon(trayId, {500, 20});
+    QVERIFY(shell.isWindowVisible(popup));
+}
+
 void TestTrayController::withoutAMonitorThePopupIsNotMoved()
 {
     Settings settings(true);
     FakeDesktopShell shell;
-    TrayController tray(shell, settings.holder);
+    TrayController tray(shell, settings.holder, settings.clock);
     tray.start();
 
     shell.clickTrayIcon(trayId, {500, 20});

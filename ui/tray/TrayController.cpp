@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/tray/TrayController.h"
 
+#include "model/Clock.h"
 #include "model/SettingsStore.h"
 #include "ui/tray/TrayPlacement.h"
 
@@ -18,8 +19,8 @@ void logFailure(const char* what, const QString& error)
 
 } // namespace
 
-TrayController::TrayController(DesktopShell& shell, SettingsStore& settings, QObject* parent)
-    : QObject(parent), m_shell(shell), m_settings(settings)
+TrayController::TrayController(DesktopShell& shell, SettingsStore& settings, const Clock& clock, QObject* parent)
+    : QObject(parent), m_shell(shell), m_settings(settings), m_clock(clock)
 {
 }
 
@@ -92,6 +93,10 @@ void TrayController::destroyTray()
 
 void TrayController::onTrayClick(QPoint physicalPosition)
 {
+    // Pressing on the icon takes the focus from the popup, which hides; the click arriving after that is the same
+    // one, and showing the popup again would undo the hide it asked for.
+    if (clickTookTheFocus())
+        return;
     // Clicks while the popup is being created make no second window; it opens once, at the latest click.
     if (m_clickAwaitingPopup) {
         m_clickAwaitingPopup = physicalPosition;
@@ -107,6 +112,15 @@ void TrayController::onTrayClick(QPoint physicalPosition)
         m_clickAwaitingPopup.reset();
         logFailure("Failed to toggle tray window", QStringLiteral("the window %1 could not be created").arg(popup));
     }
+}
+
+bool TrayController::clickTookTheFocus()
+{
+    const std::optional<qint64> hiddenAt = std::exchange(m_hiddenOnFocusLossAtMs, std::nullopt);
+    if (!hiddenAt)
+        return false;
+    const qint64 sinceHidden = m_clock.nowMs() - *hiddenAt;
+    return sinceHidden >= 0 && sinceHidden < clickTookFocusWithinMs;
 }
 
 void TrayController::onWindowCreated(const QString& label)
@@ -144,6 +158,9 @@ void TrayController::onWindowFocusLost(const QString& label)
     if (label != popup || !m_shell.isWindowVisible(popup))
         return;
     m_shell.hideWindow(popup);
-    if (m_shell.isWindowVisible(popup))
+    if (m_shell.isWindowVisible(popup)) {
         logFailure("Failed to hide tray window", QStringLiteral("the window %1 did not hide").arg(popup));
+        return;
+    }
+    m_hiddenOnFocusLossAtMs = m_clock.nowMs();
 }

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class Clock;
 class SettingsStore;
 
 // The notification-area icon and the popup a click on it toggles. Runs with the main window and follows its
@@ -25,8 +26,11 @@ public:
     static constexpr auto popupLabel = "tray";
     static constexpr auto popupAddress = "/?window=tray";
 
+    // A click this soon after the popup hid on losing the focus is taken for the click that took the focus.
+    static constexpr qint64 clickTookFocusWithinMs = 500;
+
     // `settings` is the main window's own holder.
-    TrayController(DesktopShell& shell, SettingsStore& settings, QObject* parent = nullptr);
+    TrayController(DesktopShell& shell, SettingsStore& settings, const Clock& clock, QObject* parent = nullptr);
 
     static WindowOptions popupOptions();
 
@@ -40,6 +44,7 @@ public:
 private:
     void onSettingsUpdated(const QStringList& fields);
     void onTrayClick(QPoint physicalPosition);
+    bool clickTookTheFocus();
     void onWindowCreated(const QString& label);
     void onWindowFocusLost(const QString& label);
     void togglePopup(QPoint physicalPosition);
@@ -47,10 +52,13 @@ private:
 
     DesktopShell& m_shell;
     SettingsStore& m_settings;
+    const Clock& m_clock;
     bool m_started = false;
     // Holds the icon it made or found.
     bool m_initialised = false;
     bool m_creatingIcon = false;
     // Set from asking for the popup window until the desktop reports it created; the latest click waits here.
     std::optional<QPoint> m_clickAwaitingPopup;
+    // When the popup last hid on losing the focus, until the next click.
+    std::optional<qint64> m_hiddenOnFocusLossAtMs;
 };
