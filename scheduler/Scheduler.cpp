@@ -68,6 +68,9 @@ Scheduler::Scheduler(const Services& services, QObject* parent) : QObject(parent
     connect(&m_services.shell, &DesktopShell::windowCreated, this, &Scheduler::onWindowCreated);
     connect(&m_services.shell, &DesktopShell::windowDestroyed, this, &Scheduler::onWindowDestroyed);
     connect(&m_services.shell, &DesktopShell::windowFailed, this, &Scheduler::onWindowFailed);
+    // A pause, or an idle spell that held a due break, has ended: what it shifted goes to disk now.
+    connect(&m_services.status, &StatusStore::isPausedChanged, this, &Scheduler::saveUnsavedPauseShift);
+    connect(&m_services.status, &StatusStore::isIdleChanged, this, &Scheduler::saveUnsavedPauseShift);
 }
 
 Scheduler::~Scheduler() = default;
@@ -109,6 +112,7 @@ void Scheduler::init()
 
 void Scheduler::stop()
 {
+    saveUnsavedPauseShift();
     m_timer.stop();
     m_services.idle.stop();
     m_initialized = false;
@@ -136,7 +140,7 @@ void Scheduler::tick()
             status.resumeScheduler();
         } else {
             shiftAllTriggerTimes(tickIntervalMs);
-            saveState();
+            savePauseShift(now);
             updateGlobalNextBreak(breaks);
             return;
         }
@@ -163,7 +167,7 @@ void Scheduler::tick()
         if (behavior == QLatin1String("pause")) {
             qInfo() << "[Scheduler] User is idle. Pausing Restova until return.";
             shiftAllTriggerTimes(tickIntervalMs);
-            saveState();
+            savePauseShift(now);
             updateGlobalNextBreak(breaks);
             return;
         }
@@ -259,12 +263,31 @@ void Scheduler::shutdown()
     qInfo() << "[Scheduler] Intentional shutdown requested. Clearing active break state.";
     m_state.activeBreakSession.reset();
     saveState();
+    m_services.store.flush();
     stop();
 }
 
 void Scheduler::saveState()
 {
+    m_lastSaveAt = m_services.clock.nowMs();
+    m_pauseShiftUnsaved = false;
     m_services.store.writeStored(QLatin1String(ScheduleState::storeKey), m_state.toJson());
+}
+
+void Scheduler::savePauseShift(qint64 now)
+{
+    // A clock set back counts as time passed, or the saves would stop until it caught up.
+    const bool savedLately = m_lastSaveAt && now >= *m_lastSaveAt && now - *m_lastSaveAt < pauseSaveIntervalMs;
+    if (savedLately)
+        m_pauseShiftUnsaved = true;
+    else
+        saveState();
+}
+
+void Scheduler::saveUnsavedPauseShift()
+{
+    if (m_pauseShiftUnsaved)
+        saveState();
 }
 
 void Scheduler::recalculate(const BreakList& breaks, const BreakList* previousBreaks)

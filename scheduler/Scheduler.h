@@ -37,6 +37,9 @@ public:
     static constexpr int noticeSeconds = 120;
     // A break whose windows have not appeared by then is given up and opened again.
     static constexpr qint64 windowOpenTimeoutMs = 5000;
+    // A pause moves every time on each tick; the disk hears of it at most this often, and when the
+    // pause ends. A kill loses at most this much of the shift, so a break comes only that much sooner.
+    static constexpr qint64 pauseSaveIntervalMs = 15'000;
 
     struct Services
     {
@@ -78,6 +81,8 @@ private:
     void startBreak(BreakDefinition breakDefinition, qint64 now);
     void sendTwoMinuteNotice(const BreakDefinition& next, qint64 at);
     void shiftAllTriggerTimes(qint64 byMs);
+    void savePauseShift(qint64 now);
+    void saveUnsavedPauseShift();
     void playCueFor(const BreakDefinition& breakDefinition);
     bool breakWindowsStillOpen() const;
     bool openingTimedOut(qint64 now) const;
@@ -102,4 +107,6 @@ private:
     // The running break (id, start) whose windows could not be shown the last time they were opened.
     std::optional<std::pair<QString, qint64>> m_failedToShow;
     std::unique_ptr<ZoneOffsets> m_zoneOffsets;
+    std::optional<qint64> m_lastSaveAt;
+    bool m_pauseShiftUnsaved = false;
 };

@@ -20,7 +20,12 @@ private slots:
     void observersGetNewAndPreviousList();
 
 private:
-    QJsonArray storedList(const TempStoreFile& file) { return file.readObject().value("restova_breaks_v1").toArray(); }
+    // The list in the file once every write handed to the store has landed.
+    QJsonArray storedList(KeyValueStore& store, const TempStoreFile& file)
+    {
+        store.flush();
+        return file.readObject().value("restova_breaks_v1").toArray();
+    }
 
     FakeClock m_clock;
 };
@@ -52,7 +57,7 @@ void TestBreakStore::unusableListIsReseededAndWritten()
     breaks.loadBreaks();
 
     QCOMPARE(breaks.breaks(), defaultBreaks());
-    QCOMPARE(storedList(storeFile), breaksToJson(defaultBreaks()));
+    QCOMPARE(storedList(store, storeFile), breaksToJson(defaultBreaks()));
     QVERIFY(!breaks.isLoading());
     QCOMPARE(loading.size(), 1);
 }
@@ -83,16 +88,17 @@ void TestBreakStore::actionsWriteTheWholeListEveryTime()
 
     // Each action must write even when the list ends up as before: the file is removed between
     // actions to see every write.
+    store.flush();
     file.remove();
     breaks.toggleBreak(QStringLiteral("eye-rest"));
-    QCOMPARE(storedList(file).at(1).toObject().value("enabled"), QJsonValue(false));
+    QCOMPARE(storedList(store, file).at(1).toObject().value("enabled"), QJsonValue(false));
     file.remove();
     breaks.toggleBreak(QStringLiteral("eye-rest"));
-    QCOMPARE(storedList(file), breaksToJson(defaultBreaks()));
+    QCOMPARE(storedList(store, file), breaksToJson(defaultBreaks()));
 
     file.remove();
     breaks.updateBreak(QStringLiteral("no-such-id"), {{"name", "Ghost"}});
-    QCOMPARE(storedList(file), breaksToJson(defaultBreaks()));
+    QCOMPARE(storedList(store, file), breaksToJson(defaultBreaks()));
 
     breaks.updateBreak(QStringLiteral("walking-break"),
                        {{"id", "renamed"}, {"name", "Stroll"}, {"skipAfterSeconds", QJsonValue::Null}});
@@ -114,14 +120,14 @@ void TestBreakStore::actionsWriteTheWholeListEveryTime()
     breaks.addBreak(added);
     breaks.deleteBreak(QStringLiteral("water-break"));
 
-    const QJsonArray written = storedList(file);
+    const QJsonArray written = storedList(store, file);
     QCOMPARE(written.size(), 4);
     QCOMPARE(written.at(0).toObject().value("name"), QJsonValue("Eyes"));
     QCOMPARE(written.at(1).toObject(), stroll.toJson());
     QCOMPARE(written.at(3).toObject(), added.toJson());
 
     breaks.resetToDefaults();
-    QCOMPARE(storedList(file), breaksToJson(defaultBreaks()));
+    QCOMPARE(storedList(store, file), breaksToJson(defaultBreaks()));
 }
 
 void TestBreakStore::observersGetNewAndPreviousList()

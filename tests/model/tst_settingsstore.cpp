@@ -59,6 +59,7 @@ void TestSettingsStore::firstStartKeepsDefaultsAndWritesTheme()
     QVERIFY(!s.selectedMonitorName);
     QCOMPARE(settings.currentView(), QStringLiteral("dashboard"));
 
+    store.flush();
     const QJsonObject onDisk = file.readObject();
     QCOMPARE(onDisk.keys(), QStringList{"restova_theme_v1"}); // the settings themselves are not written
     QCOMPARE(onDisk.value("restova_theme_v1").toString(), QStringLiteral("system"));
@@ -130,6 +131,7 @@ void TestSettingsStore::updateWritesWholeRecordAndNamesCarriedFields()
     QVERIFY(previous.showSystemTrayIcon);
     QCOMPARE(previous.workingHours.endTime, QStringLiteral("18:00"));
 
+    store.flush();
     const QJsonObject written = file.readObject().value("restova_global_settings_v1").toObject();
     QCOMPARE(written, settings.settings().toJson());
     QCOMPARE(written.value("showSystemTrayIcon"), QJsonValue(false));
@@ -172,6 +174,7 @@ void TestSettingsStore::themeChoiceIsStoredAndApplied()
     QCOMPARE(applied.at(0).at(0).toBool(), dark);
     QCOMPARE(settings.isDarkApplied(), dark);
     QCOMPARE(settings.theme(), stored);
+    store.flush();
     QCOMPARE(file.readObject().value("restova_theme_v1").toString(), stored);
 }
 

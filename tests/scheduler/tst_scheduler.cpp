@@ -51,7 +51,7 @@ BreakDefinition makeBreak(const char* id, int intervalMinutes, int durationSecon
 struct Harness
 {
     explicit Harness(const TempStoreFile& file, qint64 startMs = utc("2026-03-02T10:00:00Z"))
-        : clock(startMs), store(file.path(), clock), settings(store, [] { return false; }), breaks(store),
+        : file(file), clock(startMs), store(file.path(), clock), settings(store, [] { return false; }), breaks(store),
           status(clock), idle(clock, settings, status, shell),
           scheduler({clock, store, settings, breaks, status, shell, cue, idle})
     {
@@ -98,10 +98,32 @@ struct Harness
         }
         return -1;
     }
+    // Ticks, answering how many of the ticks changed the store file.
+    int tickCountingFileChanges(int seconds)
+    {
+        store.flush();
+        QByteArray onDisk = file.readRaw();
+        int changes = 0;
+        for (int i = 0; i < seconds; ++i) {
+            tickFor(1);
+            store.flush();
+            const QByteArray written = file.readRaw();
+            if (written != onDisk)
+                ++changes;
+            onDisk = written;
+        }
+        return changes;
+    }
+    QJsonObject stateOnDisk()
+    {
+        store.flush();
+        return file.readObject().value("restova_schedule_state_v1").toObject();
+    }
     qint64 timeOf(const char* id) const { return scheduler.state().nextTriggerTimes.value(QString::fromLatin1(id)); }
     QJsonObject storedState() { return store.readStored("restova_schedule_state_v1").toObject(); }
     QString nextId() const { return status.nextBreak() ? status.nextBreak()->id : QString(); }
 
+    const TempStoreFile& file;
     FakeClock clock;
     KeyValueStore store;
     SettingsStore settings;
@@ -143,6 +165,10 @@ private slots:
     void pauseFreezesEveryCountdown();
     void idleBehaviour_data();
     void idleBehaviour();
+    void pauseShiftIsSavedNowAndThen_data();
+    void pauseShiftIsSavedNowAndThen();
+    void otherChangesDuringAPauseAreSavedAtOnce_data();
+    void otherChangesDuringAPauseAreSavedAtOnce();
     void quickBreakPushesOverlappingBreaks();
     void quickBreakIsNotRestoredAndNotStackedOnARunningBreak();
     void breakWithoutSoundPlaysNoCue();
@@ -739,6 +765,103 @@ void TestScheduler::idleBehaviour()
         QCOMPARE(waited, 1);
 }
 
+void TestScheduler::pauseShiftIsSavedNowAndThen_data()
+{
+    QTest::addColumn<QString>("pause"); // "until resumed", "timed" or "idle"
+    QTest::addColumn<int>("shiftedTicks");
+    QTest::addColumn<int>("fileWrites"); // while it lasts, its end not counted
+
+    // The first shifted tick writes (the last save is older than 15 s), then every fifteenth.
+    QTest::newRow("resumed after 1 s") << "until resumed" << 1 << 1;
+    QTest::newRow("resumed after 15 s") << "until resumed" << 15 << 1;
+    QTest::newRow("resumed after 16 s") << "until resumed" << 16 << 2;
+    QTest::newRow("resumed after 20 min") << "until resumed" << 1200 << 80;
+    QTest::newRow("timed pause of 31 s") << "timed" << 30 << 2;
+    QTest::newRow("idle for 15 s with a break due") << "idle" << 15 << 1;
+    QTest::newRow("idle for 46 s with a break due") << "idle" << 46 << 4;
+}
+
+void TestScheduler::pauseShiftIsSavedNowAndThen()
+{
+    QFETCH(QString, pause);
+    QFETCH(int, shiftedTicks);
+    QFETCH(int, fileWrites);
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    if (pause == "idle")
+        h.settings.updateSettings({{"idleBehavior", "pause"}, {"idleThresholdMinutes", 1}});
+    h.setBreaks({makeBreak("a", 2), makeBreak("b", 10)});
+    h.scheduler.init();
+    if (pause == "idle") {
+        h.shell.setIdleTimeMs(90'000);
+        h.idle.checkIdleStatus();
+        h.tickFor(119); // "a" falls due at the next tick
+        for (int i = 0; i < shiftedTicks; ++i)
+            QTest::ignoreMessage(QtInfoMsg, "[Scheduler] User is idle. Pausing Restova until return.");
+    } else {
+        h.tickFor(30);
+        h.status.pauseScheduler(pause == "timed" ? shiftedTicks + 1 : 0);
+    }
+    const qint64 bBefore = h.timeOf("b");
+
+    QCOMPARE(h.tickCountingFileChanges(shiftedTicks), fileWrites);
+    QCOMPARE(h.timeOf("b"), bBefore + shiftedTicks * 1000LL); // in memory every tick shifted
+
+    // Its end writes the whole shift.
+    if (pause == "until resumed") {
+        h.status.resumeScheduler();
+    } else if (pause == "timed") {
+        h.tickFor(1);
+        QVERIFY(!h.status.isPaused());
+    } else {
+        h.shell.setIdleTimeMs(0);
+        h.idle.checkIdleStatus();
+    }
+    QCOMPARE(h.stateOnDisk(), h.scheduler.state().toJson());
+    QCOMPARE(h.stateOnDisk().value("nextTriggerTimes").toObject().value("b").toInteger(),
+             bBefore + shiftedTicks * 1000LL);
+}
+
+void TestScheduler::otherChangesDuringAPauseAreSavedAtOnce_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("interval edited") << "interval edited";
+    QTest::newRow("break added") << "break added";
+    QTest::newRow("quick break") << "quick break";
+    QTest::newRow("shutdown") << "shutdown";
+    QTest::newRow("scheduler stopped") << "stop";
+}
+
+void TestScheduler::otherChangesDuringAPauseAreSavedAtOnce()
+{
+    QFETCH(QString, change);
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 20), makeBreak("b", 60)});
+    h.scheduler.init();
+    h.tickFor(30);
+    h.status.pauseScheduler();
+    h.tickFor(5);
+    QVERIFY(h.stateOnDisk() != h.scheduler.state().toJson()); // the last four seconds of shift wait
+
+    if (change == "interval edited") {
+        h.breaks.updateBreak("b", {{"intervalMinutes", 90}});
+    } else if (change == "break added") {
+        h.breaks.addBreak(makeBreak("c", 5));
+    } else if (change == "quick break") {
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering Quick Break: Quick Break");
+        h.scheduler.triggerQuickBreak({});
+    } else if (change == "shutdown") {
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Intentional shutdown requested. Clearing active break state.");
+        h.scheduler.shutdown();
+    } else {
+        h.scheduler.stop();
+    }
+    QCOMPARE(h.stateOnDisk(), h.scheduler.state().toJson());
+}
+
 void TestScheduler::quickBreakPushesOverlappingBreaks()
 {
     TempStoreFile file;
@@ -831,6 +954,8 @@ void TestScheduler::shutdownClearsTheRunningBreak()
     QVERIFY(!h.scheduler.isInitialized());
     QVERIFY(h.storedState().value("activeBreakSession").isNull());
     QCOMPARE(h.storedState().value("nextTriggerTimes").toObject().value("a").toInteger(), h.timeOf("a"));
+    // Shutdown waits for the write: the file holds it when it returns.
+    QCOMPARE(file.readObject().value("restova_schedule_state_v1").toObject(), h.scheduler.state().toJson());
 }
 
 QTEST_GUILESS_MAIN(TestScheduler)

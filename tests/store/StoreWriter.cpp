@@ -25,6 +25,7 @@ int main(int argc, char* argv[])
         store.writeStored(QStringLiteral("round"), round);
         store.writeStored(QStringLiteral("payload"), payload);
         if (round == 0) {
+            store.flush();
             std::puts("ready");
             std::fflush(stdout);
         }
