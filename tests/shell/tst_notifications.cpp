@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusService.h"
+#include "FakeClock.h"
 #include "LogCapture.h"
 #include "PrivateSessionBus.h"
 #include "shell/QtDesktopShell.h"
@@ -76,7 +77,8 @@ private slots:
     void failureWithoutHandlerIsLogged();
 
 private:
-    QtDesktopShell m_shell{[](const QString&, const QString&) { return nullptr; }};
+    FakeClock m_clock;
+    QtDesktopShell m_shell{[](const QString&, const QString&) { return nullptr; }, m_clock};
 };
 
 void TestNotifications::deliveredToTheDaemon()

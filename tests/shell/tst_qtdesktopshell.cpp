@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeClock.h"
 #include "shell/QtDesktopShell.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ private:
     QWindow* windowOf(const QString& label) const { return m_made.value(label); }
     static void deleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    FakeClock m_clock;
     std::unique_ptr<QtDesktopShell> m_shell;
     QHash<QString, QPointer<QWindow>> m_made;
     QStringList m_addresses;
@@ -55,12 +57,14 @@ void TestQtDesktopShell::init()
 {
     m_made.clear();
     m_addresses.clear();
-    m_shell = std::make_unique<QtDesktopShell>([this](const QString& label, const QString& pageAddress) {
-        m_addresses << pageAddress;
-        auto* window = new QWindow;
-        m_made.insert(label, window);
-        return window;
-    });
+    m_shell = std::make_unique<QtDesktopShell>(
+        [this](const QString& label, const QString& pageAddress) {
+            m_addresses << pageAddress;
+            auto* window = new QWindow;
+            m_made.insert(label, window);
+            return window;
+        },
+        m_clock);
 }
 
 void TestQtDesktopShell::cleanup()
@@ -348,7 +352,7 @@ void TestQtDesktopShell::labelStaysTakenUntilDestroyed()
 
 void TestQtDesktopShell::factoryWithoutWindow()
 {
-    QtDesktopShell shell([](const QString&, const QString&) { return nullptr; });
+    QtDesktopShell shell([](const QString&, const QString&) { return nullptr; }, m_clock);
     QSignalSpy created(&shell, &DesktopShell::windowCreated);
 
     QTest::ignoreMessage(QtWarningMsg, "The window main could not be created");

@@ -34,6 +34,7 @@ private slots:
     void destroyingTheMainWindowStopsTheScheduler();
     void firstClickAndFirstKeyEachUnlockTheSoundOnce();
     void windowFollowsTheStoredTheme();
+    void systemThemeAppliedAgainWhenTheDesktopFirstTells();
 };
 
 namespace {
@@ -222,6 +223,21 @@ void TestWindowStartup::windowFollowsTheStoredTheme()
     QVERIFY(!light->isDark());
     // Each window keeps what it read when it opened.
     QVERIFY(dark->isDark());
+}
+
+void TestWindowStartup::systemThemeAppliedAgainWhenTheDesktopFirstTells()
+{
+    ViewHarness harness;
+    harness.shell.setPrefersDark(false);
+    harness.store.writeStored(QLatin1String(SettingsStore::themeKey), QStringLiteral("light"));
+    InterfaceWindow* light = harness.open(QStringLiteral("tray"), QStringLiteral("/?window=tray"));
+    harness.store.writeStored(QLatin1String(SettingsStore::themeKey), QStringLiteral("system"));
+    InterfaceWindow* system = harness.open(QStringLiteral("break_window_0"), QStringLiteral("/?window=break"));
+    QVERIFY(!system->isDark());
+
+    harness.shell.answerAppearance(true);
+    QVERIFY2(system->isDark(), "the guess made before the desktop told is corrected");
+    QVERIFY2(!light->isDark(), "a window with a chosen theme keeps it");
 }
 
 QTEST_MAIN(TestWindowStartup)
