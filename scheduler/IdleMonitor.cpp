@@ -42,13 +42,21 @@ void IdleMonitor::stop()
 
 void IdleMonitor::checkIdleStatus()
 {
-    const AppSettings& settings = m_settings.settings();
-    if (!settings.idleEnabled) {
+    if (!m_settings.settings().idleEnabled) {
         m_status.setIdle(false);
         return;
     }
+    m_shell.querySystemIdleTime(this, [this](std::optional<quint32> idleMs) { applyIdleTime(idleMs); });
+}
+
+void IdleMonitor::applyIdleTime(std::optional<quint32> idleMs)
+{
+    // Read again: the settings may have changed while the desktop was answering.
+    const AppSettings& settings = m_settings.settings();
+    if (!settings.idleEnabled)
+        return;
     const qint64 thresholdMs = qint64(settings.idleThresholdMinutes) * 60'000;
-    if (const auto idleMs = m_shell.systemIdleTimeMs()) {
+    if (idleMs) {
         m_usingFallback = false;
         m_status.setIdle(*idleMs >= thresholdMs);
         return;

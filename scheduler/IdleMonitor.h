@@ -5,13 +5,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 class Clock;
 class DesktopShell;
 class SettingsStore;
 class StatusStore;
 
-// Tells the scheduler whether the user is away: every five seconds it compares the desktop's idle
-// time with the threshold. Where the desktop cannot tell, the main window's own input decides.
+// Tells the scheduler whether the user is away: every five seconds it asks the desktop's idle time and
+// compares the answer, when it comes, with the threshold. Where the desktop cannot tell, the main window's own
+// input decides.
 class IdleMonitor : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,7 @@ public:
     void setActivitySource(QObject* window);
     void init();
     void stop();
+    // One poll. The desktop's answer may come after it returns.
     void checkIdleStatus();
     // Input seen inside the main window.
     void noteActivity();
@@ -36,6 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyIdleTime(std::optional<quint32> idleMs);
+
     const Clock& m_clock;
     const SettingsStore& m_settings;
     StatusStore& m_status;

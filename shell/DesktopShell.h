@@ -93,15 +93,20 @@ public:
     // Only web, e-mail and telephone addresses are passed on; false with `error` set otherwise.
     virtual bool openUrl(const QUrl& url, QString* error) = 0;
 
-    // Milliseconds since the last keyboard or mouse input on the desktop; nothing when the desktop
-    // offers no way to ask, 0 when it has one but the query failed.
-    virtual std::optional<quint32> systemIdleTimeMs() = 0;
-    // The desktop's light or dark preference, read at the moment of asking.
-    virtual bool prefersDarkAppearance() = 0;
+    // Milliseconds since the last keyboard or mouse input on the desktop, or nothing when the desktop cannot tell.
+    using IdleTimeHandler = std::function<void(std::optional<quint32> idleMs)>;
+    // Answers once, at once or later from the event loop: the desktop is never waited for. The answer is
+    // dropped when `receiver` is gone by then.
+    virtual void querySystemIdleTime(const QObject* receiver, IdleTimeHandler onAnswer) = 0;
+    // The desktop's light or dark preference as last heard; never waits for the desktop.
+    virtual bool prefersDarkAppearance() const = 0;
 
 signals:
     void windowCreated(const QString& label);
     void windowDestroyed(const QString& label);
     void windowFailed(const QString& label);
     void windowFocusLost(const QString& label);
+    // Once, when a desktop that has to be asked first tells its light or dark preference: what
+    // prefersDarkAppearance() answered before was a guess.
+    void appearancePreferenceArrived();
 };

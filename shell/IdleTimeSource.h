@@ -2,17 +2,26 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+
+class Clock;
 
 // One way of asking the desktop how long ago the last keyboard or mouse input was.
 // Free of Qt, because the Windows implementation is plain Win32.
 class IdleTimeSource
 {
 public:
+    // Milliseconds since the last input, or nothing when the desktop cannot tell.
+    using Answer = std::function<void(std::optional<std::uint32_t> idleMs)>;
+
     virtual ~IdleTimeSource() = default;
-    // Milliseconds since the last input; 0 when the query fails.
-    virtual std::uint32_t idleMs() = 0;
+    // Answers once, at once or later on this thread; never waits for another process. A query still open when
+    // the source is destroyed is never answered.
+    virtual void queryIdleMs(Answer onAnswer) = 0;
 };
 
-// The first way this desktop offers that answers, or nothing when it offers none.
-std::unique_ptr<IdleTimeSource> createSystemIdleTimeSource();
+// The ways this desktop offers, found at the first query and, while none answers, looked for again now and then
+// by `clock`, which must outlive the source.
+std::unique_ptr<IdleTimeSource> createSystemIdleTimeSource(const Clock& clock);

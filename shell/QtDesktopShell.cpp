@@ -49,9 +49,10 @@ Qt::WindowFlags windowFlags(const WindowOptions& options)
 
 } // namespace
 
-QtDesktopShell::QtDesktopShell(WindowFactory factory, QObject* parent)
+QtDesktopShell::QtDesktopShell(WindowFactory factory, const Clock& clock, QObject* parent)
     : DesktopShell(parent), m_factory(std::move(factory)), m_notifier(createDesktopNotifier()),
-      m_loginItem(executablePath())
+      m_loginItem(executablePath()), m_idleTimeSource(createSystemIdleTimeSource(clock)),
+      m_appearance(followDesktopAppearance([this] { emit appearancePreferenceArrived(); }))
 {
 }
 
@@ -386,18 +387,18 @@ bool QtDesktopShell::openUrl(const QUrl& url, QString* error)
     return false;
 }
 
-std::optional<quint32> QtDesktopShell::systemIdleTimeMs()
+void QtDesktopShell::querySystemIdleTime(const QObject* receiver, IdleTimeHandler onAnswer)
 {
-    if (!m_idleTimeSource)
-        m_idleTimeSource = createSystemIdleTimeSource();
-    if (!*m_idleTimeSource)
-        return std::nullopt;
-    return (*m_idleTimeSource)->idleMs();
+    m_idleTimeSource->queryIdleMs(
+        [receiver = QPointer<const QObject>(receiver), onAnswer = std::move(onAnswer)](std::optional<quint32> idle) {
+            if (receiver)
+                onAnswer(idle);
+        });
 }
 
-bool QtDesktopShell::prefersDarkAppearance()
+bool QtDesktopShell::prefersDarkAppearance() const
 {
-    if (const auto dark = desktopPrefersDark())
+    if (const auto dark = m_appearance->prefersDark())
         return *dark;
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }

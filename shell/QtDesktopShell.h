@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class AppearancePreference;
+class Clock;
 class IdleTimeSource;
 class Notifier;
 class QSystemTrayIcon;
@@ -27,7 +29,8 @@ public:
     // Builds a window's content from its page address. The shell applies the options and owns the window.
     using WindowFactory = std::function<QWindow*(const QString& label, const QString& pageAddress)>;
 
-    explicit QtDesktopShell(WindowFactory factory, QObject* parent = nullptr);
+    // `clock` paces the search for the desktop's idle time and must outlive the shell.
+    QtDesktopShell(WindowFactory factory, const Clock& clock, QObject* parent = nullptr);
     ~QtDesktopShell() override;
 
     void createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options) override;
@@ -58,8 +61,8 @@ public:
 
     bool openUrl(const QUrl& url, QString* error) override;
 
-    std::optional<quint32> systemIdleTimeMs() override;
-    bool prefersDarkAppearance() override;
+    void querySystemIdleTime(const QObject* receiver, IdleTimeHandler onAnswer) override;
+    bool prefersDarkAppearance() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +91,6 @@ private:
     QHash<QString, QSystemTrayIcon*> m_trayIcons;
     std::unique_ptr<Notifier> m_notifier;
     LoginItem m_loginItem;
-    // Chosen at the first question, since probing may ask D-Bus services.
-    std::optional<std::unique_ptr<IdleTimeSource>> m_idleTimeSource;
+    std::unique_ptr<IdleTimeSource> m_idleTimeSource;
+    std::unique_ptr<AppearancePreference> m_appearance;
 };

@@ -28,9 +28,9 @@ AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
       m_parts(m_clock, m_store, m_shell, m_status, m_audioOutput, [this] { quitApp(); }),
       m_interface(moduleFolders(), m_parts),
       m_handOver(ownsInstanceLock ? std::make_unique<HandOverListener>(InstanceChannel::serverName()) : nullptr),
-      m_shell([this](const QString& label, const QString& pageAddress) {
-          return m_interface.create(label, pageAddress, *m_services);
-      }),
+      m_shell([this](const QString& label,
+                     const QString& pageAddress) { return m_interface.create(label, pageAddress, *m_services); },
+              m_clock),
       m_commands(m_shell)
 {
     if (m_handOver)

@@ -1,27 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/NativeCommands.h"
 
-#include "shell/DesktopShell.h"
 #include "src/OrderlyExit.h"
 
 #include <QDebug>
 
 NativeCommands::NativeCommands(DesktopShell& shell) : m_shell(shell) {}
 
-NativeCommandReply NativeCommands::call(const QString& name)
+void NativeCommands::call(const QString& name, ReplyHandler onReply)
 {
-    if (name == QLatin1String(systemIdleTimeCommand))
-        return {true, QVariant::fromValue(systemIdleTimeMs().value_or(0)), {}};
+    if (!onReply)
+        onReply = [](const NativeCommandReply&) {};
+    if (name == QLatin1String(systemIdleTimeCommand)) {
+        systemIdleTime([onReply = std::move(onReply)](std::optional<quint32> idleMs) {
+            onReply({true, QVariant::fromValue(idleMs.value_or(0)), {}});
+        });
+        return;
+    }
     if (name == QLatin1String(quitCommand)) {
         requestOrderlyExit();
-        return {true, {}, {}};
+        onReply({true, {}, {}});
+        return;
     }
     const QString error = QStringLiteral("Unknown native command: %1").arg(name);
     qWarning().noquote() << error;
-    return {false, {}, error};
+    onReply({false, {}, error});
 }
 
-std::optional<quint32> NativeCommands::systemIdleTimeMs()
+void NativeCommands::systemIdleTime(DesktopShell::IdleTimeHandler onAnswer)
 {
-    return m_shell.systemIdleTimeMs();
+    // The shell as the receiver: an answer never outlives it, and the handler needs nothing of this object.
+    m_shell.querySystemIdleTime(&m_shell, std::move(onAnswer));
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shell/DesktopShell.h"
+
 #include <QString>
 #include <QVariant>
 
-#include <optional>
-
-class DesktopShell;
+#include <functional>
 
 struct NativeCommandReply
 {
@@ -22,13 +22,16 @@ public:
     static constexpr auto systemIdleTimeCommand = "get_system_idle_time";
     static constexpr auto quitCommand = "quit_app";
 
+    using ReplyHandler = std::function<void(const NativeCommandReply& reply)>;
+
     explicit NativeCommands(DesktopShell& shell);
 
-    NativeCommandReply call(const QString& name);
+    // The reply comes at once, except get_system_idle_time's, which comes when the desktop has answered.
+    void call(const QString& name, ReplyHandler onReply = {});
 
     // What get_system_idle_time answers, except that nothing stands for "the desktop cannot tell",
     // which the command itself answers as 0.
-    std::optional<quint32> systemIdleTimeMs();
+    void systemIdleTime(DesktopShell::IdleTimeHandler onAnswer);
 
 private:
     DesktopShell& m_shell;

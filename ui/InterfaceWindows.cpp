@@ -62,6 +62,11 @@ QWindow* InterfaceWindows::create(const QString& label, const QString& pageAddre
         breaks = new BreakStore(m_parts.store, window);
     }
     connect(settings, &SettingsStore::themeApplied, window, &InterfaceWindow::setDark);
+    // Applied before the desktop told its preference, "system" was a guess: applied again once it is known.
+    connect(&m_parts.shell, &DesktopShell::appearancePreferenceArrived, window, [settings] {
+        if (settings->theme() == QLatin1String("system"))
+            settings->applyTheme();
+    });
     if (role == WindowRole::Main) {
         // Loaded at start; the theme held now, applied without storing it.
         settings->applyTheme();

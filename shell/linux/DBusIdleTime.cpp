@@ -3,13 +3,29 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-// The query blocks the interface thread, so a service that hangs must not hold it for long.
-constexpr int callTimeoutMs = 250;
+
+// Well inside the idle poll's five seconds, so every poll is settled before the next one asks.
+constexpr int callTimeoutMs = 1000;
+
+std::optional<std::uint32_t> idleTimeOf(const QDBusPendingCall& call)
+{
+    const QDBusMessage reply = call.reply();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    // Mutter answers a 64-bit count, the screen saver a 32-bit one.
+    bool isNumber = false;
+    const qulonglong idle = reply.arguments().constFirst().toULongLong(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::min<qulonglong>(idle, std::numeric_limits<std::uint32_t>::max()));
+}
+
 } // namespace
 
 DBusIdleTime::Service DBusIdleTime::mutterIdleMonitor()
@@ -24,27 +40,26 @@ DBusIdleTime::Service DBusIdleTime::freedesktopScreenSaver()
             QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetSessionIdleTime")};
 }
 
-DBusIdleTime::DBusIdleTime(Service service) : m_service(std::move(service)) {}
+DBusIdleTime::DBusIdleTime(Service service, QObject* parent) : QObject(parent), m_service(std::move(service)) {}
 
-std::uint32_t DBusIdleTime::idleMs()
+void DBusIdleTime::queryIdleMs(Answer onAnswer)
 {
-    const auto idle = query();
-    if (!idle)
-        qWarning("%s did not report the idle time", qUtf8Printable(m_service.name));
-    return idle.value_or(0);
+    query([this, onAnswer = std::move(onAnswer)](std::optional<std::uint32_t> idle) {
+        if (!idle)
+            qWarning("%s did not report the idle time", qUtf8Printable(m_service.name));
+        onAnswer(idle);
+    });
 }
 
-std::optional<std::uint32_t> DBusIdleTime::query() const
+void DBusIdleTime::query(Answer onAnswer)
 {
     const QDBusMessage call =
         QDBusMessage::createMethodCall(m_service.name, m_service.path, m_service.interface, m_service.method);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, callTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
-    // Mutter answers a 64-bit count, the screen saver a 32-bit one.
-    bool isNumber = false;
-    const qulonglong idle = reply.arguments().constFirst().toULongLong(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
-    return static_cast<std::uint32_t>(std::min<qulonglong>(idle, std::numeric_limits<std::uint32_t>::max()));
+    // Owned by this source: destroying it drops the open question unanswered.
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [onAnswer = std::move(onAnswer)](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                onAnswer(idleTimeOf(*finished));
+            });
 }

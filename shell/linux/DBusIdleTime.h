@@ -3,13 +3,15 @@
 
 #include "shell/IdleTimeSource.h"
 
+#include <QObject>
 #include <QString>
 
-#include <optional>
-
 // A desktop service on the session bus that tells the idle time: how Wayland desktops offer it.
-class DBusIdleTime final : public IdleTimeSource
+// Asked without waiting: the answer, or its absence, comes from the event loop.
+class DBusIdleTime final : public QObject, public IdleTimeSource
 {
+    Q_OBJECT
+
 public:
     struct Service
     {
@@ -21,11 +23,12 @@ public:
     static Service mutterIdleMonitor();
     static Service freedesktopScreenSaver();
 
-    explicit DBusIdleTime(Service service);
+    explicit DBusIdleTime(Service service, QObject* parent = nullptr);
 
-    std::uint32_t idleMs() override;
-    // Nothing when the service does not answer.
-    std::optional<std::uint32_t> query() const;
+    // A service that fails or does not answer in time is logged.
+    void queryIdleMs(Answer onAnswer) override;
+    // The same question, without a log: for finding out whether the service is there at all.
+    void query(Answer onAnswer);
     const Service& service() const { return m_service; }
 
 private:

@@ -19,8 +19,7 @@ std::unique_ptr<X11IdleTime> X11IdleTime::connect()
 
     int eventBase = 0;
     int errorBase = 0;
-    std::uint32_t idle = 0;
-    if (!XScreenSaverQueryExtension(source->m_display, &eventBase, &errorBase) || !source->query(&idle))
+    if (!XScreenSaverQueryExtension(source->m_display, &eventBase, &errorBase) || !source->query())
         return nullptr;
     return source;
 }
@@ -32,23 +31,23 @@ X11IdleTime::~X11IdleTime()
     XCloseDisplay(m_display);
 }
 
-std::uint32_t X11IdleTime::idleMs()
+void X11IdleTime::queryIdleMs(Answer onAnswer)
 {
-    std::uint32_t idle = 0;
-    if (!query(&idle))
+    const auto idle = query();
+    if (!idle)
         qWarning("The X11 screen saver extension did not report the idle time");
-    return idle;
+    onAnswer(idle);
 }
 
-bool X11IdleTime::query(std::uint32_t* idleMs) const
+std::optional<std::uint32_t> X11IdleTime::query() const
 {
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
     if (!info)
-        return false;
-    const bool answered = XScreenSaverQueryInfo(m_display, DefaultRootWindow(m_display), info) != 0;
-    if (answered)
-        *idleMs = static_cast<std::uint32_t>(
-            std::min<unsigned long>(info->idle, std::numeric_limits<std::uint32_t>::max()));
+        return std::nullopt;
+    std::optional<std::uint32_t> idle;
+    if (XScreenSaverQueryInfo(m_display, DefaultRootWindow(m_display), info) != 0)
+        idle =
+            static_cast<std::uint32_t>(std::min<unsigned long>(info->idle, std::numeric_limits<std::uint32_t>::max()));
     XFree(info);
-    return answered;
+    return idle;
 }

@@ -5,7 +5,7 @@
 
 typedef struct _XDisplay Display;
 
-// The idle counter of the X server's screen saver extension.
+// The idle counter of the X server's screen saver extension: a local question, answered at once.
 class X11IdleTime final : public IdleTimeSource
 {
 public:
@@ -13,11 +13,11 @@ public:
     static std::unique_ptr<X11IdleTime> connect();
     ~X11IdleTime() override;
 
-    std::uint32_t idleMs() override;
+    void queryIdleMs(Answer onAnswer) override;
 
 private:
     explicit X11IdleTime(Display* display);
-    bool query(std::uint32_t* idleMs) const;
+    std::optional<std::uint32_t> query() const;
 
     Display* m_display;
 };

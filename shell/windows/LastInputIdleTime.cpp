@@ -7,18 +7,19 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-std::uint32_t LastInputIdleTime::idleMs()
+void LastInputIdleTime::queryIdleMs(Answer onAnswer)
 {
     LASTINPUTINFO info{};
     info.cbSize = sizeof(info);
     if (!GetLastInputInfo(&info)) {
         logPlatformWarning("GetLastInputInfo failed with error " + std::to_string(GetLastError()));
-        return 0;
+        onAnswer(std::nullopt);
+        return;
     }
-    return ticksElapsed(info.dwTime, GetTickCount());
+    onAnswer(ticksElapsed(info.dwTime, GetTickCount()));
 }
 
-std::unique_ptr<IdleTimeSource> createSystemIdleTimeSource()
+std::unique_ptr<IdleTimeSource> createSystemIdleTimeSource(const Clock&)
 {
     return std::make_unique<LastInputIdleTime>();
 }

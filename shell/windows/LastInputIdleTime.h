@@ -3,9 +3,9 @@
 
 #include "shell/IdleTimeSource.h"
 
-// Windows keeps the tick of the last input of the whole session.
+// Windows keeps the tick of the last input of the whole session, answered at once.
 class LastInputIdleTime final : public IdleTimeSource
 {
 public:
-    std::uint32_t idleMs() override;
+    void queryIdleMs(Answer onAnswer) override;
 };

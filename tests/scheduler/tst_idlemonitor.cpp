@@ -20,6 +20,9 @@ private slots:
     void thresholdAgainstDesktopIdleTime();
     void settingsAreReadAtEveryPoll();
     void fallbackToMainWindowInput();
+    void answerIsAppliedWhenItComes();
+    void lateAnswerMeetsTheSettingsOfItsArrival();
+    void answerForAGoneMonitorIsDropped();
 
 private:
     struct Parts
@@ -43,7 +46,7 @@ void TestIdleMonitor::thresholdAgainstDesktopIdleTime_data()
     QTest::addColumn<bool>("idle");
     QTest::newRow("just under five minutes") << 5 << 299'999u << false;
     QTest::newRow("exactly five minutes") << 5 << 300'000u << true;
-    QTest::newRow("query failed: zero means input just now") << 1 << 0u << false;
+    QTest::newRow("zero means input just now") << 1 << 0u << false;
     QTest::newRow("longest answer") << 60 << 4'294'967'295u << true;
 }
 
@@ -108,6 +111,53 @@ void TestIdleMonitor::fallbackToMainWindowInput()
     p.monitor.checkIdleStatus();
     QVERIFY(!p.monitor.usingFallback());
     p.monitor.stop();
+}
+
+void TestIdleMonitor::answerIsAppliedWhenItComes()
+{
+    Parts p;
+    p.shell.setIdleAnswersHeld(true);
+    p.shell.setIdleTimeMs(6 * 60'000);
+
+    p.monitor.checkIdleStatus();
+    QCOMPARE(p.shell.heldIdleQueries(), 1);
+    QVERIFY2(!p.status.isIdle(), "nothing is known before the desktop answers");
+
+    p.shell.answerIdleQueries();
+    QVERIFY(p.status.isIdle());
+    QVERIFY(!p.monitor.usingFallback());
+}
+
+void TestIdleMonitor::lateAnswerMeetsTheSettingsOfItsArrival()
+{
+    Parts p;
+    p.shell.setIdleAnswersHeld(true);
+    p.shell.setIdleTimeMs(3 * 60'000);
+
+    p.monitor.checkIdleStatus();
+    p.settings.updateSettings({{"idleThresholdMinutes", 2}});
+    p.shell.answerIdleQueries();
+    QVERIFY(p.status.isIdle());
+
+    p.monitor.checkIdleStatus();
+    p.settings.updateSettings({{"idleEnabled", false}});
+    p.shell.setIdleTimeMs(10 * 60'000);
+    p.status.setIdle(false);
+    p.shell.answerIdleQueries();
+    QVERIFY2(!p.status.isIdle(), "an answer to a poll of an idle detection turned off since is not used");
+}
+
+void TestIdleMonitor::answerForAGoneMonitorIsDropped()
+{
+    Parts p;
+    p.shell.setIdleAnswersHeld(true);
+    p.shell.setIdleTimeMs(10 * 60'000);
+    {
+        IdleMonitor gone(p.clock, p.settings, p.status, p.shell);
+        gone.checkIdleStatus();
+    }
+    p.shell.answerIdleQueries();
+    QVERIFY(!p.status.isIdle());
 }
 
 QTEST_GUILESS_MAIN(TestIdleMonitor)

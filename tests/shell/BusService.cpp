@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusService.h"
 
-#include <QDBusConnection>
-
 BusService::BusService(const QString& name, const QString& path, std::unique_ptr<QObject> object)
     : m_name(name), m_path(path), m_connectionName(QStringLiteral("fake ") + name), m_object(std::move(object))
 {
@@ -12,6 +10,11 @@ BusService::BusService(const QString& name, const QString& path, std::unique_ptr
     m_serving = connection.isConnected() &&
                 connection.registerObject(m_path, m_object.get(), QDBusConnection::ExportAllSlots) &&
                 connection.registerService(m_name);
+}
+
+QDBusConnection BusService::connection() const
+{
+    return QDBusConnection(m_connectionName);
 }
 
 BusService::~BusService()

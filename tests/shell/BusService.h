@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -16,6 +17,8 @@ public:
     ~BusService();
 
     bool isServing() const { return m_serving; }
+    // The service's own connection, for its signals.
+    QDBusConnection connection() const;
 
 private:
     QString m_name;

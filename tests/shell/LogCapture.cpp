@@ -21,8 +21,13 @@ LogCapture::~LogCapture()
 
 bool LogCapture::contains(const QRegularExpression& pattern) const
 {
+    return count(pattern) > 0;
+}
+
+qsizetype LogCapture::count(const QRegularExpression& pattern) const
+{
     const QMutexLocker lock(&m_mutex);
-    return !m_lines.filter(pattern).isEmpty();
+    return m_lines.filter(pattern).size();
 }
 
 void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)

@@ -15,6 +15,7 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     bool contains(const QRegularExpression& pattern) const;
+    qsizetype count(const QRegularExpression& pattern) const;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);

@@ -1,57 +1,113 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusService.h"
+#include "FakeClock.h"
+#include "IdleAnswer.h"
 #include "LogCapture.h"
 #include "PrivateSessionBus.h"
 #include "ScopedVariable.h"
 #include "shell/QtDesktopShell.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusError>
+#include <QDBusMessage>
+#include <QMutex>
 #include <QTest>
 
 namespace {
 
-// The idle time services of Wayland desktops, answering a set time or failing.
+// An idle time service of a Wayland desktop: it answers a set time, fails, or holds every question until the
+// test lets it answer. Set up from the test's thread, asked on the service's own.
+class FakeIdleService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
 
-class FakeMutterIdleMonitor : public QObject, protected QDBusContext
+public:
+    enum class Mode { Answers, Fails, Holds };
+
+    FakeIdleService(Mode mode, quint64 idleMs) : m_mode(mode), m_idleMs(idleMs) {}
+
+    void set(Mode mode, quint64 idleMs)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_mode = mode;
+        m_idleMs = idleMs;
+    }
+    int calls() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_calls;
+    }
+    int heldCalls() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return int(m_held.size());
+    }
+    // Answers every held question with the time set now.
+    void release()
+    {
+        const QMutexLocker lock(&m_mutex);
+        for (const QDBusMessage& question : std::as_const(m_held))
+            m_connection->send(question.createReply(wrapped(m_idleMs)));
+        m_held.clear();
+    }
+
+protected:
+    // The service's own integer type.
+    virtual QVariant wrapped(quint64 idleMs) const = 0;
+
+    quint64 answer()
+    {
+        const QMutexLocker lock(&m_mutex);
+        ++m_calls;
+        if (m_mode == Mode::Fails)
+            sendErrorReply(QDBusError::Failed, QStringLiteral("no idle time"));
+        if (m_mode == Mode::Holds) {
+            setDelayedReply(true);
+            m_connection = connection();
+            m_held << message();
+        }
+        return m_idleMs;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    Mode m_mode;
+    quint64 m_idleMs;
+    int m_calls = 0;
+    QList<QDBusMessage> m_held;
+    std::optional<QDBusConnection> m_connection;
+};
+
+class FakeMutterIdleMonitor : public FakeIdleService
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.gnome.Mutter.IdleMonitor")
 
 public:
-    explicit FakeMutterIdleMonitor(std::optional<quint64> idleMs) : m_idleMs(idleMs) {}
+    using FakeIdleService::FakeIdleService;
 
 public slots:
-    quint64 GetIdletime()
-    {
-        if (!m_idleMs)
-            sendErrorReply(QDBusError::Failed, QStringLiteral("no idle time"));
-        return m_idleMs.value_or(0);
-    }
+    quint64 GetIdletime() { return answer(); }
 
-private:
-    const std::optional<quint64> m_idleMs;
+protected:
+    QVariant wrapped(quint64 idleMs) const override { return QVariant::fromValue(idleMs); }
 };
 
-class FakeScreenSaver : public QObject, protected QDBusContext
+class FakeScreenSaver : public FakeIdleService
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
 
 public:
-    explicit FakeScreenSaver(std::optional<uint> idleMs) : m_idleMs(idleMs) {}
+    using FakeIdleService::FakeIdleService;
 
 public slots:
-    uint GetSessionIdleTime()
-    {
-        if (!m_idleMs)
-            sendErrorReply(QDBusError::NotSupported, QStringLiteral("not implemented"));
-        return m_idleMs.value_or(0);
-    }
+    uint GetSessionIdleTime() { return uint(answer()); }
 
-private:
-    const std::optional<uint> m_idleMs;
+protected:
+    QVariant wrapped(quint64 idleMs) const override { return QVariant::fromValue(uint(idleMs)); }
 };
 
 } // namespace
@@ -70,14 +126,20 @@ private slots:
     void cleanup();
     void firstServiceThatAnswers_data();
     void firstServiceThatAnswers();
-    void chosenServiceFailingAnswersZero();
+    void chosenServiceFailingCannotAnswer();
     void noDesktopCannotAnswer();
+    void unansweredQuestionDoesNotHoldTheCaller_data();
+    void unansweredQuestionDoesNotHoldTheCaller();
+    void lateAnswerIsUsed();
+    void serviceUpAfterStartIsFound_data();
+    void serviceUpAfterStartIsFound();
 
 private:
-    static std::unique_ptr<BusService> serveMutter(Answer answer, quint64 idleMs);
+    static std::unique_ptr<BusService> serveMutter(Answer answer, quint64 idleMs, FakeIdleService** fake = nullptr);
     static std::unique_ptr<BusService> serveScreenSaver(Answer answer, uint idleMs);
-    static QtDesktopShell* makeShell();
+    std::unique_ptr<QtDesktopShell> makeShell();
 
+    FakeClock m_clock;
     std::optional<ScopedVariable> m_sessionType;
     std::optional<ScopedVariable> m_display;
 };
@@ -94,13 +156,16 @@ void TestDBusIdle::cleanup()
     m_sessionType.reset();
 }
 
-std::unique_ptr<BusService> TestDBusIdle::serveMutter(Answer answer, quint64 idleMs)
+std::unique_ptr<BusService> TestDBusIdle::serveMutter(Answer answer, quint64 idleMs, FakeIdleService** fake)
 {
     if (answer == Answer::Absent)
         return nullptr;
-    return std::make_unique<BusService>(
-        QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"),
-        std::make_unique<FakeMutterIdleMonitor>(answer == Answer::Answers ? std::optional(idleMs) : std::nullopt));
+    auto object = std::make_unique<FakeMutterIdleMonitor>(
+        answer == Answer::Answers ? FakeIdleService::Mode::Answers : FakeIdleService::Mode::Fails, idleMs);
+    if (fake)
+        *fake = object.get();
+    return std::make_unique<BusService>(QStringLiteral("org.gnome.Mutter.IdleMonitor"),
+                                        QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"), std::move(object));
 }
 
 std::unique_ptr<BusService> TestDBusIdle::serveScreenSaver(Answer answer, uint idleMs)
@@ -109,12 +174,13 @@ std::unique_ptr<BusService> TestDBusIdle::serveScreenSaver(Answer answer, uint i
         return nullptr;
     return std::make_unique<BusService>(
         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-        std::make_unique<FakeScreenSaver>(answer == Answer::Answers ? std::optional(idleMs) : std::nullopt));
+        std::make_unique<FakeScreenSaver>(
+            answer == Answer::Answers ? FakeIdleService::Mode::Answers : FakeIdleService::Mode::Fails, idleMs));
 }
 
-QtDesktopShell* TestDBusIdle::makeShell()
+std::unique_ptr<QtDesktopShell> TestDBusIdle::makeShell()
 {
-    return new QtDesktopShell([](const QString&, const QString&) { return nullptr; });
+    return std::make_unique<QtDesktopShell>([](const QString&, const QString&) { return nullptr; }, m_clock);
 }
 
 void TestDBusIdle::firstServiceThatAnswers_data()
@@ -140,25 +206,26 @@ void TestDBusIdle::firstServiceThatAnswers()
     const auto screenSaverService = serveScreenSaver(screenSaver, 2222);
     for (const auto* service : {mutterService.get(), screenSaverService.get()})
         QVERIFY(!service || service->isServing());
-    const std::unique_ptr<QtDesktopShell> shell(makeShell());
+    const auto shell = makeShell();
 
-    QCOMPARE(shell->systemIdleTimeMs(), expected);
+    QCOMPARE(idleTimeOf(*shell), expected);
 }
 
-void TestDBusIdle::chosenServiceFailingAnswersZero()
+void TestDBusIdle::chosenServiceFailingCannotAnswer()
 {
     auto mutter = serveMutter(Answer::Answers, 4321);
-    const std::unique_ptr<QtDesktopShell> shell(makeShell());
-    QCOMPARE(shell->systemIdleTimeMs(), std::optional(4321u));
+    const auto shell = makeShell();
+    QCOMPARE(idleTimeOf(*shell), std::optional(4321u));
 
     mutter.reset();
     const LogCapture log;
-    QCOMPARE(shell->systemIdleTimeMs(), std::optional(0u));
+    QCOMPARE(idleTimeOf(*shell), std::nullopt);
     QVERIFY(log.contains(QRegularExpression(QStringLiteral("org.gnome.Mutter.IdleMonitor did not report"))));
 
     // The screen saver appearing later does not replace the chosen service.
     const auto screenSaver = serveScreenSaver(Answer::Answers, 2222);
-    QCOMPARE(shell->systemIdleTimeMs(), std::optional(0u));
+    m_clock.advanceMs(10 * 60'000);
+    QCOMPARE(idleTimeOf(*shell), std::nullopt);
 }
 
 void TestDBusIdle::noDesktopCannotAnswer()
@@ -166,10 +233,93 @@ void TestDBusIdle::noDesktopCannotAnswer()
     // Not a Wayland session either: there is simply nothing to ask.
     const ScopedVariable noSessionType("XDG_SESSION_TYPE", std::nullopt);
     const ScopedVariable noWayland("WAYLAND_DISPLAY", std::nullopt);
-    const std::unique_ptr<QtDesktopShell> shell(makeShell());
+    const auto shell = makeShell();
 
-    QCOMPARE(shell->systemIdleTimeMs(), std::nullopt);
-    QCOMPARE(shell->systemIdleTimeMs(), std::nullopt);
+    QCOMPARE(idleTimeOf(*shell), std::nullopt);
+    QCOMPARE(idleTimeOf(*shell), std::nullopt);
+}
+
+void TestDBusIdle::unansweredQuestionDoesNotHoldTheCaller_data()
+{
+    QTest::addColumn<bool>("chosenBefore");
+    QTest::newRow("the chosen service") << true;
+    QTest::newRow("a service being tried") << false;
+}
+
+void TestDBusIdle::unansweredQuestionDoesNotHoldTheCaller()
+{
+    QFETCH(bool, chosenBefore);
+    FakeIdleService* mutter = nullptr;
+    const auto service = serveMutter(Answer::Answers, 1111, &mutter);
+    QVERIFY(service->isServing());
+    const auto shell = makeShell();
+    if (chosenBefore)
+        QCOMPARE(idleTimeOf(*shell), std::optional(1111u));
+    mutter->set(FakeIdleService::Mode::Holds, 1111);
+
+    const auto answer = std::make_shared<std::optional<std::optional<quint32>>>();
+    shell->querySystemIdleTime(shell.get(), [answer](std::optional<quint32> idleMs) { *answer = idleMs; });
+    QVERIFY2(!answer->has_value(), "the caller goes on while the service has not answered");
+    QTRY_COMPARE(mutter->heldCalls(), 1);
+
+    // It never answers: the question is given up, and this poll cannot tell.
+    QTRY_VERIFY(answer->has_value());
+    QCOMPARE(**answer, std::nullopt);
+}
+
+void TestDBusIdle::lateAnswerIsUsed()
+{
+    FakeIdleService* mutter = nullptr;
+    const auto service = serveMutter(Answer::Answers, 1111, &mutter);
+    QVERIFY(service->isServing());
+    const auto shell = makeShell();
+    QCOMPARE(idleTimeOf(*shell), std::optional(1111u));
+    mutter->set(FakeIdleService::Mode::Holds, 2222);
+
+    const auto answer = std::make_shared<std::optional<std::optional<quint32>>>();
+    shell->querySystemIdleTime(shell.get(), [answer](std::optional<quint32> idleMs) { *answer = idleMs; });
+    QVERIFY(!answer->has_value());
+    QTRY_COMPARE(mutter->heldCalls(), 1);
+    mutter->release();
+
+    QTRY_VERIFY(answer->has_value());
+    QCOMPARE(**answer, std::optional(2222u));
+}
+
+void TestDBusIdle::serviceUpAfterStartIsFound_data()
+{
+    QTest::addColumn<Answer>("atStart");
+    QTest::newRow("the service comes up later") << Answer::Absent;
+    QTest::newRow("the service answers only later") << Answer::Fails;
+}
+
+void TestDBusIdle::serviceUpAfterStartIsFound()
+{
+    QFETCH(Answer, atStart);
+    FakeIdleService* mutter = nullptr;
+    auto service = serveMutter(atStart, 4321, &mutter);
+    const auto shell = makeShell();
+    const LogCapture log;
+    const QRegularExpression chosen(QStringLiteral("^Idle time comes from org.gnome.Mutter.IdleMonitor$"));
+
+    QCOMPARE(idleTimeOf(*shell), std::nullopt);
+    if (mutter)
+        mutter->set(FakeIdleService::Mode::Answers, 4321);
+    else
+        service = serveMutter(Answer::Answers, 4321, &mutter);
+    const int callsBefore = mutter->calls();
+
+    // Looked for again only once a minute has passed since the last search.
+    m_clock.advanceMs(60'000 - 1);
+    QCOMPARE(idleTimeOf(*shell), std::nullopt);
+    QCOMPARE(mutter->calls(), callsBefore);
+    QVERIFY(!log.contains(chosen));
+
+    m_clock.advanceMs(1);
+    QCOMPARE(idleTimeOf(*shell), std::optional(4321u));
+    m_clock.advanceMs(60'000);
+    QCOMPARE(idleTimeOf(*shell), std::optional(4321u));
+    QCOMPARE(log.count(chosen), 1);
 }
 
 RESTOVA_TEST_MAIN_WITH_PRIVATE_BUS(TestDBusIdle)

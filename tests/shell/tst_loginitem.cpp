@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeClock.h"
 #include "ScopedVariable.h"
 #include "shell/LoginItem.h"
 #include "shell/QtDesktopShell.h"
@@ -208,7 +209,8 @@ void TestLoginItem::unwritableFolderFails()
 
 void TestLoginItem::shellRegistersThisExecutable()
 {
-    QtDesktopShell shell([](const QString&, const QString&) { return nullptr; });
+    const FakeClock clock;
+    QtDesktopShell shell([](const QString&, const QString&) { return nullptr; }, clock);
     QVERIFY(!shell.isLoginItemRegistered());
 
     QVERIFY(shell.registerLoginItem());

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeClock.h"
 #include "shell/QtDesktopShell.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ private:
     QWindow* windowOf(const QString& label) const { return m_made.value(label); }
     static void deleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    FakeClock m_clock;
     std::unique_ptr<QtDesktopShell> m_shell;
     QHash<QString, QPointer<QWindow>> m_made;
     QStringList m_addresses;
@@ -56,12 +58,14 @@ void TestQtDesktopShell::init()
 {
     m_made.clear();
     m_addresses.clear();
-    m_shell = std::make_unique<QtDesktopShell>([this](const QString& label, const QString& pageAddress) {
-        m_addresses << pageAddress;
-        auto* window = new QWindow;
-        m_made.insert(label, window);
-        return window;
-    });
+    m_shell = std::make_unique<QtDesktopShell>(
+        [this](const QString& label, const QString& pageAddress) {
+            m_addresses << pageAddress;
+            auto* window = new QWindow;
+            m_made.insert(label, window);
+            return window;
+        },
+        m_clock);
 }
 
 void TestQtDesktopShell::cleanup()
@@ -349,7 +353,7 @@ void TestQtDesktopShell::labelStaysTakenUntilDestroyed()
 
 void TestQtDesktopShell::factoryWithoutWindow()
 {
-    QtDesktopShell shell([](const QString&, const QString&) { return nullptr; });
+    QtDesktopShell shell([](const QString&, const QString&) { return nullptr; }, m_clock);
     QSignalSpy created(&shell, &DesktopShell::windowCreated);
     QSignalSpy destroyed(&shell, &DesktopShell::windowDestroyed);
     QSignalSpy failed(&shell, &DesktopShell::windowFailed);

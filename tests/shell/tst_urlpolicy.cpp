@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeClock.h"
 #include "shell/QtDesktopShell.h"
 #include "shell/UrlPolicy.h"
 
@@ -95,7 +96,8 @@ void TestUrlPolicy::shellOpensOnlyAllowedAddresses()
 {
     QFETCH(QString, address);
     QFETCH(bool, allowed);
-    QtDesktopShell shell([](const QString&, const QString&) { return nullptr; });
+    const FakeClock clock;
+    QtDesktopShell shell([](const QString&, const QString&) { return nullptr; }, clock);
     m_catcher.opened.clear();
     if (!allowed)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not opened")));

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeClock.h"
+#include "IdleAnswer.h"
 #include "PrivateSessionBus.h"
 #include "ScopedVariable.h"
 #include "XvfbDisplay.h"
@@ -44,7 +46,8 @@ void TestX11Idle::cleanupTestCase()
 
 std::unique_ptr<QtDesktopShell> TestX11Idle::makeShell()
 {
-    return std::make_unique<QtDesktopShell>([](const QString&, const QString&) { return nullptr; });
+    static const FakeClock clock;
+    return std::make_unique<QtDesktopShell>([](const QString&, const QString&) { return nullptr; }, clock);
 }
 
 void TestX11Idle::growsUntilInputResetsIt()
@@ -52,23 +55,23 @@ void TestX11Idle::growsUntilInputResetsIt()
     const auto shell = makeShell();
     QVERIFY(m_display->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("10"),
                                                        QStringLiteral("10")}));
-    const auto start = shell->systemIdleTimeMs();
+    const auto start = idleTimeOf(*shell);
     QVERIFY(start.has_value());
 
     // Nothing happens on the display: the count goes up.
-    QTRY_VERIFY_WITH_TIMEOUT(shell->systemIdleTimeMs().value_or(0) >= *start + 1500, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(idleTimeOf(*shell).value_or(0) >= *start + 1500, 5000);
 
-    const quint32 beforeInput = shell->systemIdleTimeMs().value_or(0);
+    const quint32 beforeInput = idleTimeOf(*shell).value_or(0);
     QVERIFY(m_display->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("200"),
                                                        QStringLiteral("150")}));
-    QTRY_VERIFY(shell->systemIdleTimeMs().value_or(beforeInput) < 1000);
+    QTRY_VERIFY(idleTimeOf(*shell).value_or(beforeInput) < 1000);
 }
 
 void TestX11Idle::waylandSessionDoesNotAskTheXDisplay()
 {
     // XWayland sees only the input given to X programs, so its idle time would be wrong.
     const ScopedVariable wayland("XDG_SESSION_TYPE", "wayland");
-    QCOMPARE(makeShell()->systemIdleTimeMs(), std::nullopt);
+    QCOMPARE(idleTimeOf(*makeShell()), std::nullopt);
 }
 
 RESTOVA_TEST_MAIN_WITH_PRIVATE_BUS(TestX11Idle)

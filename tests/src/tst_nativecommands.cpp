@@ -19,6 +19,16 @@ int runEventLoop(int fallbackCode)
     QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
     return code;
 }
+
+// The reply of a command the fake desktop answers at once.
+NativeCommandReply replyOf(NativeCommands& commands, const QString& name)
+{
+    std::optional<NativeCommandReply> reply;
+    commands.call(name, [&reply](const NativeCommandReply& answer) { reply = answer; });
+    if (!reply)
+        qWarning("No reply to %s", qUtf8Printable(name));
+    return reply.value_or(NativeCommandReply{});
+}
 } // namespace
 
 class TestNativeCommands : public QObject
@@ -52,12 +62,14 @@ void TestNativeCommands::idleTimeIsAnswered()
     shell.setIdleTimeMs(desktopAnswer);
     NativeCommands commands(shell);
 
-    const NativeCommandReply reply = commands.call(QStringLiteral("get_system_idle_time"));
+    const NativeCommandReply reply = replyOf(commands, QStringLiteral("get_system_idle_time"));
     QVERIFY(reply.ok);
     QCOMPARE(reply.value.typeId(), QMetaType::UInt);
     QCOMPARE(reply.value.value<quint32>(), commandAnswer);
     // A caller that asks can still tell "cannot tell" from "just now".
-    QCOMPARE(commands.systemIdleTimeMs(), desktopAnswer);
+    std::optional<std::optional<quint32>> asked;
+    commands.systemIdleTime([&asked](std::optional<quint32> idleMs) { asked = idleMs; });
+    QCOMPARE(asked, std::optional<std::optional<quint32>>(desktopAnswer));
 }
 
 void TestNativeCommands::quitAnswersThenEndsTheLoopWithZero()
@@ -65,7 +77,7 @@ void TestNativeCommands::quitAnswersThenEndsTheLoopWithZero()
     FakeDesktopShell shell;
     NativeCommands commands(shell);
 
-    QVERIFY(commands.call(QStringLiteral("quit_app")).ok);
+    QVERIFY(replyOf(commands, QStringLiteral("quit_app")).ok);
     QCOMPARE(runEventLoop(7), 0);
 }
 
@@ -87,7 +99,7 @@ void TestNativeCommands::unknownCommandIsAnErrorWithoutEffect()
     NativeCommands commands(shell);
 
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Unknown native command: %1").arg(name)));
-    const NativeCommandReply reply = commands.call(name);
+    const NativeCommandReply reply = replyOf(commands, name);
     QVERIFY(!reply.ok);
     QVERIFY(!reply.error.isEmpty());
     QVERIFY(!reply.value.isValid());

@@ -155,14 +155,32 @@ bool FakeDesktopShell::openUrl(const QUrl& url, QString* error)
     return !refusal;
 }
 
-std::optional<quint32> FakeDesktopShell::systemIdleTimeMs()
+void FakeDesktopShell::querySystemIdleTime(const QObject* receiver, IdleTimeHandler onAnswer)
 {
-    return m_idleTimeMs;
+    m_heldIdleQueries.append({receiver, std::move(onAnswer)});
+    if (!m_idleAnswersHeld)
+        answerIdleQueries();
 }
 
-bool FakeDesktopShell::prefersDarkAppearance()
+bool FakeDesktopShell::prefersDarkAppearance() const
 {
     return m_prefersDark;
+}
+
+void FakeDesktopShell::answerIdleQueries()
+{
+    // Taken first: an answer may lead to a new question.
+    const QList<HeldIdleQuery> queries = std::exchange(m_heldIdleQueries, {});
+    for (const HeldIdleQuery& query : queries) {
+        if (query.receiver)
+            query.onAnswer(m_idleTimeMs);
+    }
+}
+
+void FakeDesktopShell::answerAppearance(bool dark)
+{
+    m_prefersDark = dark;
+    emit appearancePreferenceArrived();
 }
 
 void FakeDesktopShell::fireCreated(const QString& label)

@@ -4,6 +4,7 @@
 #include "shell/DesktopShell.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 
 // A desktop that records every request and lets the test play the desktop's part: the created, destroyed,
@@ -66,8 +67,8 @@ public:
 
     bool openUrl(const QUrl& url, QString* error) override;
 
-    std::optional<quint32> systemIdleTimeMs() override;
-    bool prefersDarkAppearance() override;
+    void querySystemIdleTime(const QObject* receiver, IdleTimeHandler onAnswer) override;
+    bool prefersDarkAppearance() const override;
 
     // What was asked. Window requests read "create main", "show main", "hide tray", "focus main",
     // "move tray 10,20" and "close break_window_0", in the order they came.
@@ -106,7 +107,14 @@ public:
     void setLoginItemFailing(bool failing) { m_loginItemFailing = failing; }
     // Nothing stands for a desktop that cannot tell.
     void setIdleTimeMs(std::optional<quint32> idleMs) { m_idleTimeMs = idleMs; }
+    // Idle queries are answered at once unless held; held ones wait for answerIdleQueries(), which answers them
+    // with the idle time set by then.
+    void setIdleAnswersHeld(bool held) { m_idleAnswersHeld = held; }
+    void answerIdleQueries();
+    qsizetype heldIdleQueries() const { return m_heldIdleQueries.size(); }
     void setPrefersDark(bool dark) { m_prefersDark = dark; }
+    // The desktop tells its preference for the first time.
+    void answerAppearance(bool dark);
     void setApplicationIcon(const QImage& icon) { m_applicationIcon = icon; }
     // A notification area that does not keep the icons made, or the icons removed, from now on.
     void setTrayRefusesIcons(bool refuses) { m_trayRefusesIcons = refuses; }
@@ -119,6 +127,12 @@ private:
     {
         WindowOptions options;
         bool visible;
+    };
+
+    struct HeldIdleQuery
+    {
+        QPointer<const QObject> receiver;
+        IdleTimeHandler onAnswer;
     };
 
     bool closeIfAllowed(const QString& label);
@@ -143,6 +157,8 @@ private:
     QList<MonitorInfo> m_monitors;
     QHash<QString, MonitorInfo> m_windowMonitors;
     std::optional<quint32> m_idleTimeMs = 0;
+    bool m_idleAnswersHeld = false;
+    QList<HeldIdleQuery> m_heldIdleQueries;
     bool m_prefersDark = false;
     QImage m_applicationIcon;
 };

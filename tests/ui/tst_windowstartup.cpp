@@ -37,6 +37,7 @@ private slots:
     void firstClickAndFirstKeyEachUnlockTheSoundOnce();
     void windowFollowsTheStoredTheme();
     void breakWindowWithoutItsViewIsNotKept();
+    void systemThemeAppliedAgainWhenTheDesktopFirstTells();
 };
 
 namespace {
@@ -237,6 +238,21 @@ void TestWindowStartup::breakWindowWithoutItsViewIsNotKept()
     QVERIFY(!harness.windows.create(QStringLiteral("break_window_0"),
                                     QStringLiteral("/?window=break&id=x&startTime=1&endTime=2")));
     QCOMPARE(QGuiApplication::allWindows().size(), windowsBefore);
+}
+
+void TestWindowStartup::systemThemeAppliedAgainWhenTheDesktopFirstTells()
+{
+    ViewHarness harness;
+    harness.shell.setPrefersDark(false);
+    harness.store.writeStored(QLatin1String(SettingsStore::themeKey), QStringLiteral("light"));
+    InterfaceWindow* light = harness.open(QStringLiteral("tray"), QStringLiteral("/?window=tray"));
+    harness.store.writeStored(QLatin1String(SettingsStore::themeKey), QStringLiteral("system"));
+    InterfaceWindow* system = harness.open(QStringLiteral("tray_2"), QStringLiteral("/?window=tray"));
+    QVERIFY(!system->isDark());
+
+    harness.shell.answerAppearance(true);
+    QVERIFY2(system->isDark(), "the guess made before the desktop told is corrected");
+    QVERIFY2(!light->isDark(), "a window with a chosen theme keeps it");
 }
 
 QTEST_MAIN(TestWindowStartup)
