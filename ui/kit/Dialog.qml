@@ -163,17 +163,13 @@ Item {
                     }
                 }
 
-                Flickable {
+                ScrollArea {
                     id: scroller
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.rightMargin: -8
                     implicitHeight: contentColumn.implicitHeight
-                    contentWidth: width
                     contentHeight: contentColumn.implicitHeight
-                    clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    T.ScrollBar.vertical: ScrollBar {}
 
                     Component.onCompleted: {
                         contentColumn.parent = scroller.contentItem;

@@ -12,6 +12,8 @@ T.TextField {
     property int maximum: 2147483647
     property int step: 1
     readonly property bool numeric: type === "number"
+    // What a number field takes, shown while it is empty and read out as its description.
+    readonly property string rangeText: maximum === 2147483647 ? minimum + " or more" : minimum + " to " + maximum
     readonly property ThemePalette colors: Theme.colorsFor(Window.window)
 
     function stepBy(steps) {
@@ -38,6 +40,8 @@ T.TextField {
     selectByMouse: true
     inputMethodHints: numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
     validator: numeric ? numberValidator : null
+    placeholderText: numeric ? rangeText : ""
+    Accessible.description: placeholderText
 
     Keys.onUpPressed: event => {
         event.accepted = numeric;

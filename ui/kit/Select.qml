@@ -45,8 +45,9 @@ T.AbstractButton {
     opacity: enabled ? 1 : 0.5
     font.family: Theme.fontFamily
     font.pixelSize: Theme.textSm.size
+    // The place of use names it after its label; the option shown is what it holds.
     Accessible.role: Accessible.ComboBox
-    Accessible.name: displayText
+    Accessible.description: displayText
 
     onClicked: list.visible ? list.close() : list.open()
 

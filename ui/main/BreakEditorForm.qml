@@ -80,6 +80,7 @@ ColumnLayout {
         spacing: 16
 
         FormField {
+            id: nameBlock
             objectName: "name"
             label: "Break Name"
             message: form.messages.name !== undefined ? form.messages.name : ""
@@ -87,6 +88,7 @@ ColumnLayout {
             FormInput {
                 id: nameField
                 objectName: "nameField"
+                Accessible.name: nameBlock.label
                 placeholderText: "e.g. Hydration Time"
                 text: form.name
                 fault: form.messages.name !== undefined
@@ -96,10 +98,12 @@ ColumnLayout {
         }
 
         FormField {
+            id: descriptionBlock
             label: "Description (Optional)"
 
             FormInput {
                 objectName: "descriptionField"
+                Accessible.name: descriptionBlock.label
                 placeholderText: "e.g. Drink a glass of water"
                 text: form.description
                 onTextEdited: form.description = text
@@ -121,6 +125,7 @@ ColumnLayout {
             spacing: 16
 
             FormField {
+                id: intervalBlock
                 Layout.preferredWidth: 1
                 objectName: "interval"
                 label: "Interval (minutes)"
@@ -128,6 +133,7 @@ ColumnLayout {
 
                 NumberField {
                     objectName: "intervalField"
+                    Accessible.name: intervalBlock.label
                     minimum: 1
                     value: form.intervalMinutes
                     fault: form.messages.interval !== undefined
@@ -137,6 +143,7 @@ ColumnLayout {
             }
 
             FormField {
+                id: durationBlock
                 Layout.preferredWidth: 1
                 objectName: "duration"
                 label: "Duration (seconds)"
@@ -144,6 +151,7 @@ ColumnLayout {
 
                 NumberField {
                     objectName: "durationField"
+                    Accessible.name: durationBlock.label
                     minimum: 1
                     value: form.durationSeconds
                     fault: form.messages.duration !== undefined
@@ -205,11 +213,13 @@ ColumnLayout {
                         spacing: 16
 
                         FormField {
+                            id: startTimeBlock
                             Layout.preferredWidth: 1
                             label: "Start Time"
 
                             TimeField {
                                 objectName: "startTimeField"
+                                Accessible.name: startTimeBlock.label
                                 value: form.startTime
                                 onValueEdited: value => form.startTime = value
                                 onSubmitted: form.submit()
@@ -217,11 +227,13 @@ ColumnLayout {
                         }
 
                         FormField {
+                            id: endTimeBlock
                             Layout.preferredWidth: 1
                             label: "End Time"
 
                             TimeField {
                                 objectName: "endTimeField"
+                                Accessible.name: endTimeBlock.label
                                 value: form.endTime
                                 onValueEdited: value => form.endTime = value
                                 onSubmitted: form.submit()
@@ -240,6 +252,7 @@ ColumnLayout {
                     spacing: 16
 
                     FormField {
+                        id: skipLockBlock
                         Layout.preferredWidth: 1
                         objectName: "skipLock"
                         label: "Skip Lock (seconds)"
@@ -247,6 +260,7 @@ ColumnLayout {
 
                         NumberField {
                             objectName: "skipLockField"
+                            Accessible.name: skipLockBlock.label
                             minimum: 0
                             value: form.skipAfterSeconds
                             fault: form.messages.skipLock !== undefined
@@ -270,6 +284,7 @@ ColumnLayout {
                         spacing: 4
 
                         Label {
+                            id: soundLabel
                             text: "Play Sound"
                             control: soundToggle
                         }
@@ -288,7 +303,7 @@ ColumnLayout {
                         id: soundToggle
                         objectName: "soundToggle"
                         pressed: form.soundEnabled
-                        Accessible.name: "Play Sound"
+                        Accessible.name: soundLabel.text
                         onPressedChange: value => form.soundEnabled = value
                     }
                 }

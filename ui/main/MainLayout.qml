@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Restova
 import Restova.Kit
 // Its own module, for the C++ rules: a file does not see its module's C++ types otherwise.
@@ -97,17 +96,13 @@ Item {
         }
     }
 
-    Flickable {
+    ScrollArea {
         id: content
         objectName: "content"
         anchors.left: sidebar.right
         anchors.right: parent.right
         height: parent.height
-        contentWidth: width
         contentHeight: pageLoader.height + 2 * frame.pagePadding
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        T.ScrollBar.vertical: ScrollBar {}
 
         Loader {
             id: pageLoader

@@ -44,6 +44,7 @@ ColumnLayout {
         spacing: 16
 
         FormField {
+            id: nameBlock
             objectName: "name"
             label: "Break Name"
             message: form.messages.name !== undefined ? form.messages.name : ""
@@ -51,6 +52,7 @@ ColumnLayout {
             FormInput {
                 id: nameField
                 objectName: "nameField"
+                Accessible.name: nameBlock.label
                 placeholderText: "e.g. Quick Stretch"
                 text: form.name
                 fault: form.messages.name !== undefined
@@ -60,10 +62,12 @@ ColumnLayout {
         }
 
         FormField {
+            id: descriptionBlock
             label: "Description (Optional)"
 
             FormInput {
                 objectName: "descriptionField"
+                Accessible.name: descriptionBlock.label
                 placeholderText: "e.g. Look away from the screen"
                 text: form.description
                 onTextEdited: form.description = text
@@ -85,6 +89,7 @@ ColumnLayout {
             spacing: 16
 
             FormField {
+                id: durationBlock
                 Layout.preferredWidth: 1
                 objectName: "duration"
                 label: "Duration (seconds)"
@@ -92,6 +97,7 @@ ColumnLayout {
 
                 NumberField {
                     objectName: "durationField"
+                    Accessible.name: durationBlock.label
                     minimum: 1
                     value: form.durationSeconds
                     fault: form.messages.duration !== undefined
@@ -102,6 +108,7 @@ ColumnLayout {
 
             // Its message shows, but its border keeps its usual colour.
             FormField {
+                id: skipLockBlock
                 Layout.preferredWidth: 1
                 objectName: "skipLock"
                 label: "Skip Lock (seconds)"
@@ -109,6 +116,7 @@ ColumnLayout {
 
                 NumberField {
                     objectName: "skipLockField"
+                    Accessible.name: skipLockBlock.label
                     minimum: 0
                     value: form.skipAfterSeconds
                     onValueEdited: value => form.skipAfterSeconds = value

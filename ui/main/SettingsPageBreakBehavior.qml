@@ -36,11 +36,13 @@ SettingsPageCard {
         Layout.maximumWidth: 320
 
         SettingsPageFieldBlock {
+            id: skipLockBlock
             label: "Default Skip Lock (Seconds)"
             description: "Wait time before a break can be skipped."
 
             SettingsPageNumberField {
                 objectName: "skipLockField"
+                Accessible.name: skipLockBlock.label
                 minimum: 0
                 storedValue: card.settings.defaultSkipLockDuration
                 onEdited: text => {

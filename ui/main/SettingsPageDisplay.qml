@@ -25,10 +25,12 @@ SettingsPageCard {
         spacing: 8
 
         SettingsPageHeading {
+            id: targetHeading
             text: "Target Display"
         }
         Select {
             objectName: "displayTargetSelect"
+            Accessible.name: targetHeading.text
             Layout.fillWidth: true
             value: card.settings.displayTarget
             options: [
@@ -57,10 +59,12 @@ SettingsPageCard {
             }
 
             SettingsPageHeading {
+                id: monitorHeading
                 text: "Choose Monitor"
             }
             Select {
                 objectName: "monitorSelect"
+                Accessible.name: monitorHeading.text
                 Layout.fillWidth: true
                 value: card.settings.selectedMonitorName || ""
                 options: SettingsPageRules.monitorOptions(card.monitors)

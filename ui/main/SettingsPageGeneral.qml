@@ -72,6 +72,7 @@ SettingsPageCard {
                     spacing: 8
 
                     Label {
+                        id: soundTypeLabel
                         text: "Sound Type"
                     }
                     RowLayout {
@@ -80,6 +81,7 @@ SettingsPageCard {
 
                         Select {
                             objectName: "soundTypeSelect"
+                            Accessible.name: soundTypeLabel.text
                             Layout.fillWidth: true
                             value: card.settings.soundType || "chime"
                             options: [
@@ -122,6 +124,8 @@ SettingsPageCard {
                     }
                     Slider {
                         objectName: "volumeSlider"
+                        // Its label carries the value, which the slider reports itself.
+                        Accessible.name: "Volume"
                         Layout.fillWidth: true
                         from: 0
                         to: 100

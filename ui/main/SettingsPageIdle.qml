@@ -42,12 +42,14 @@ SettingsPageCard {
             rowSpacing: 24
 
             SettingsPageFieldBlock {
+                id: thresholdBlock
                 width: grid.columnWidth
                 label: "Idle Threshold (Minutes)"
                 description: "Time before marking as away."
 
                 SettingsPageNumberField {
                     objectName: "idleThresholdField"
+                    Accessible.name: thresholdBlock.label
                     minimum: 1
                     maximum: 60
                     storedValue: card.settings.idleThresholdMinutes
@@ -60,12 +62,14 @@ SettingsPageCard {
             }
 
             SettingsPageFieldBlock {
+                id: behaviorBlock
                 width: grid.columnWidth
                 label: "Behavior After Idle"
                 description: "What happens to missed breaks."
 
                 Select {
                     objectName: "idleBehaviorSelect"
+                    Accessible.name: behaviorBlock.label
                     Layout.fillWidth: true
                     value: card.settings.idleBehavior
                     options: [

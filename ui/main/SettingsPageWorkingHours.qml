@@ -71,10 +71,12 @@ SettingsPageCard {
             spacing: 8
 
             SettingsPageHeading {
+                id: startTimeHeading
                 text: "Start Time"
             }
             TimeField {
                 objectName: "startTimeField"
+                Accessible.name: startTimeHeading.text
                 value: card.hours.startTime
                 onValueEdited: time => card.storeHours({ startTime: time })
             }
@@ -85,10 +87,12 @@ SettingsPageCard {
             spacing: 8
 
             SettingsPageHeading {
+                id: endTimeHeading
                 text: "End Time"
             }
             TimeField {
                 objectName: "endTimeField"
+                Accessible.name: endTimeHeading.text
                 value: card.hours.endTime
                 onValueEdited: time => card.storeHours({ endTime: time })
             }
@@ -96,6 +100,7 @@ SettingsPageCard {
     }
 
     SettingsPageFieldBlock {
+        id: timeZoneBlock
         Layout.maximumWidth: 448
         Layout.topMargin: 8
         label: "Time Zone"
@@ -103,6 +108,7 @@ SettingsPageCard {
 
         Select {
             objectName: "timeZoneSelect"
+            Accessible.name: timeZoneBlock.label
             Layout.fillWidth: true
             value: SettingsPageRules.shownTimeZone(card.hours.timezone)
             options: SettingsPageRules.timeZones.map(zone => ({ value: zone, label: zone }))

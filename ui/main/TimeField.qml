@@ -14,6 +14,7 @@ FormInput {
     signal valueEdited(string value)
 
     text: value
+    placeholderText: "HH:MM"
     inputMask: "99:99"
 
     onTextEdited: {
