@@ -23,7 +23,8 @@ public:
 
     explicit BreakStore(KeyValueStore& store, QObject* parent = nullptr);
 
-    const BreakList& breaks() const { return m_breaks; }
+    // A copy that shares the records: a reader keeps its list whole while actions replace the store's.
+    BreakList breaks() const { return m_breaks; }
     bool isLoading() const { return m_isLoading; }
     QJsonArray breaksArray() const { return breaksToJson(m_breaks); }
     // The stored record with that id, or an empty object.

@@ -1,33 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scheduler/ScheduleState.h"
 
+#include "model/Moments.h"
+
 #include <QDebug>
 #include <QJsonValue>
+#include <QStringList>
 
 #include <cmath>
 
 namespace {
 
+// A whole number of milliseconds inside the trusted window, or nothing.
 std::optional<qint64> moment(const QJsonValue& value)
 {
-    if (!value.isDouble() || value.toDouble() != std::floor(value.toDouble()))
+    if (!value.isDouble())
         return std::nullopt;
-    return value.toInteger();
+    const double ms = value.toDouble();
+    if (ms != std::floor(ms) || !Moments::isTrusted(ms))
+        return std::nullopt;
+    return qint64(ms);
 }
 
-std::optional<BreakSession> sessionFromJson(const QJsonValue& value)
+std::optional<BreakSession> sessionFromJson(const QJsonObject& object)
 {
-    if (value.isNull() || value.isUndefined())
-        return std::nullopt;
-    const QJsonObject object = value.toObject();
     const auto startedAt = moment(object.value(QLatin1String("startedAt")));
     const auto endsAt = moment(object.value(QLatin1String("endsAt")));
     const auto skipAllowedAt = moment(object.value(QLatin1String("skipAllowedAt")));
     const QJsonValue breakId = object.value(QLatin1String("breakId"));
-    if (!breakId.isString() || !startedAt || !endsAt || !skipAllowedAt) {
-        qWarning() << "[Scheduler] Ignoring an unreadable stored running break:" << value;
+    if (!breakId.isString() || !startedAt || !endsAt || !skipAllowedAt || *endsAt < *startedAt)
         return std::nullopt;
-    }
     return BreakSession{breakId.toString(), *startedAt, *endsAt, *skipAllowedAt};
 }
 
@@ -36,15 +38,26 @@ std::optional<BreakSession> sessionFromJson(const QJsonValue& value)
 ScheduleState ScheduleState::fromJson(const QJsonValue& value)
 {
     ScheduleState state;
+    QStringList dropped;
     const QJsonObject object = value.toObject();
     const QJsonObject times = object.value(QLatin1String("nextTriggerTimes")).toObject();
     for (auto it = times.constBegin(); it != times.constEnd(); ++it) {
         if (const auto time = moment(it.value()))
             state.nextTriggerTimes.insert(it.key(), *time);
         else
-            qWarning() << "[Scheduler] Ignoring an unreadable stored trigger time for" << it.key();
+            dropped.append(QStringLiteral("trigger time of ") + it.key());
     }
-    state.activeBreakSession = sessionFromJson(object.value(QLatin1String("activeBreakSession")));
+    const QJsonValue session = object.value(QLatin1String("activeBreakSession"));
+    if (!session.isNull() && !session.isUndefined()) {
+        state.activeBreakSession = sessionFromJson(session.toObject());
+        if (!state.activeBreakSession)
+            dropped.append(QStringLiteral("running break"));
+    }
+    // Left out means absent: a trigger time is placed anew, a running break is over.
+    if (!dropped.isEmpty())
+        qWarning().noquote() << "[Scheduler] Ignoring stored schedule state that is unreadable or outside"
+                                " 2000-01-01 to 2200-01-01 UTC:"
+                             << dropped.join(QLatin1String(", "));
     return state;
 }
 

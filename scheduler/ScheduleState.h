@@ -27,7 +27,8 @@ struct ScheduleState
     QHash<QString, qint64> nextTriggerTimes;
     std::optional<BreakSession> activeBreakSession;
 
-    // Whatever cannot be read is left out, with a warning.
+    // Whatever cannot be read, and every moment outside the trusted window (model/Moments.h), is left
+    // out, with one warning naming it all.
     static ScheduleState fromJson(const QJsonValue& value);
     QJsonObject toJson() const;
 

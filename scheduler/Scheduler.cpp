@@ -3,6 +3,7 @@
 
 #include "model/BreakStore.h"
 #include "model/Clock.h"
+#include "model/Moments.h"
 #include "model/SettingsStore.h"
 #include "model/StoredRecordReader.h"
 #include "scheduler/BreakPageAddress.h"
@@ -35,6 +36,11 @@ struct Scheduler::Opening
 namespace {
 
 constexpr qint64 msPerMinute = 60'000;
+
+qint64 intervalMs(const BreakDefinition& breakDefinition)
+{
+    return qint64(breakDefinition.intervalMinutes) * msPerMinute;
+}
 
 BreakDefinition quickBreakRecord(qint64 now, const QJsonObject& request)
 {
@@ -152,7 +158,7 @@ void Scheduler::tick()
     }
     const BreakDefinition& next = *status.nextBreak();
     const qint64 nextAt = *status.nextBreakAt();
-    const double remaining = double(nextAt - now) / 1000.0;
+    const double remaining = double(Moments::between(now, nextAt)) / 1000.0;
 
     if (std::floor(remaining) == noticeSeconds)
         sendTwoMinuteNotice(next, nextAt);
@@ -173,7 +179,7 @@ void Scheduler::tick()
         }
         if (behavior == QLatin1String("postpone")) {
             qInfo().noquote() << "[Scheduler] User is idle. Postponing break:" << next.name;
-            m_state.nextTriggerTimes.insert(next.id, now + idlePostponeMs);
+            m_state.nextTriggerTimes.insert(next.id, Moments::later(now, idlePostponeMs));
             saveState();
             updateGlobalNextBreak(breaks);
             return;
@@ -217,10 +223,11 @@ void Scheduler::startBreak(BreakDefinition breakDefinition, qint64 now)
     const int skipLockSeconds =
         breakDefinition.skipAfterSeconds.value_or(m_services.settings.settings().defaultSkipLockDuration);
     const qint64 startedAt = m_services.clock.nowMs();
-    const qint64 endsAt = startedAt + qint64(breakDefinition.durationSeconds) * 1000;
-    m_state.activeBreakSession = BreakSession{breakDefinition.id, startedAt, endsAt, startedAt + qint64(skipLockSeconds) * 1000};
+    const qint64 endsAt = Moments::later(startedAt, Moments::secondsInMs(breakDefinition.durationSeconds));
+    m_state.activeBreakSession = BreakSession{breakDefinition.id, startedAt, endsAt,
+                                              Moments::later(startedAt, Moments::secondsInMs(skipLockSeconds))};
     playCueFor(breakDefinition);
-    m_state.nextTriggerTimes.insert(breakDefinition.id, now + qint64(breakDefinition.intervalMinutes) * msPerMinute);
+    m_state.nextTriggerTimes.insert(breakDefinition.id, Moments::later(now, intervalMs(breakDefinition)));
     saveState();
     spawnBreakWindow(breakDefinition, startedAt, endsAt);
 }
@@ -239,8 +246,8 @@ void Scheduler::triggerQuickBreak(const QJsonObject& request)
     m_windowSpawnLock = true;
     status.setActiveBreak(record);
 
-    const qint64 end = now + qint64(record.durationSeconds) * 1000;
-    const qint64 skipAllowedAt = now + qint64(*record.skipAfterSeconds) * 1000;
+    const qint64 end = Moments::later(now, Moments::secondsInMs(record.durationSeconds));
+    const qint64 skipAllowedAt = Moments::later(now, Moments::secondsInMs(*record.skipAfterSeconds));
     for (const BreakDefinition& scheduled : m_services.breaks.breaks()) {
         if (!scheduled.enabled)
             continue;
@@ -249,7 +256,7 @@ void Scheduler::triggerQuickBreak(const QJsonObject& request)
             continue;
         qInfo().noquote() << QStringLiteral("[Scheduler] Skipping scheduled break '%1' because it overlaps with Quick Break.")
                                  .arg(scheduled.name);
-        m_state.nextTriggerTimes.insert(scheduled.id, end + qint64(scheduled.intervalMinutes) * msPerMinute);
+        m_state.nextTriggerTimes.insert(scheduled.id, Moments::later(end, intervalMs(scheduled)));
     }
 
     m_state.activeBreakSession = BreakSession{record.id, now, end, skipAllowedAt};
@@ -297,7 +304,7 @@ void Scheduler::recalculate(const BreakList& breaks, const BreakList* previousBr
     for (const BreakDefinition& current : breaks) {
         if (!current.enabled)
             continue;
-        const qint64 restarted = now + qint64(current.intervalMinutes) * msPerMinute;
+        const qint64 restarted = Moments::later(now, intervalMs(current));
         const BreakDefinition* previous = previousBreaks ? findBreakById(*previousBreaks, current.id) : nullptr;
         if (previous && previous->intervalMinutes != current.intervalMinutes) {
             m_state.nextTriggerTimes.insert(current.id, restarted);
@@ -329,16 +336,17 @@ void Scheduler::updateGlobalNextBreak(const BreakList& breaks)
     for (const BreakDefinition& schedule : breaks) {
         if (!schedule.enabled)
             continue;
-        const qint64 interval = qint64(schedule.intervalMinutes) * msPerMinute;
+        const qint64 interval = intervalMs(schedule);
         const qint64 stored = m_state.nextTriggerTimes.value(schedule.id, 0);
         qint64 time = stored;
         if (time <= now)
-            time = now - time < overdueGraceMs ? now + reArmDelayMs : now + interval;
+            time = Moments::between(time, now) < overdueGraceMs ? Moments::later(now, reArmDelayMs)
+                                                                : Moments::later(now, interval);
 
         const HoursWindow window(hours, schedule);
         int steps = 0;
         while (!window.contains(time, zone) && steps < searchLimitSteps) {
-            time += interval;
+            time = Moments::later(time, interval);
             ++steps;
         }
         if (steps == searchLimitSteps)
@@ -363,7 +371,7 @@ void Scheduler::updateGlobalNextBreak(const BreakList& breaks)
         return;
     }
     status.setNextBreak(*choice, earliest);
-    status.setRemainingSeconds(std::max(0.0, double(earliest - now) / 1000.0));
+    status.setRemainingSeconds(std::max(0.0, double(Moments::between(now, earliest)) / 1000.0));
 }
 
 void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 startedAt, qint64 endsAt)
@@ -469,7 +477,7 @@ bool Scheduler::breakWindowsStillOpen() const
 bool Scheduler::openingTimedOut(qint64 now) const
 {
     return m_opening && !m_opening->ended && !m_opening->anyCreated &&
-           now - m_opening->requestedAt >= windowOpenTimeoutMs;
+           Moments::between(m_opening->requestedAt, now) >= windowOpenTimeoutMs;
 }
 
 void Scheduler::sendTwoMinuteNotice(const BreakDefinition& next, qint64 at)
@@ -487,7 +495,7 @@ void Scheduler::sendTwoMinuteNotice(const BreakDefinition& next, qint64 at)
 void Scheduler::shiftAllTriggerTimes(qint64 byMs)
 {
     for (auto it = m_state.nextTriggerTimes.begin(); it != m_state.nextTriggerTimes.end(); ++it)
-        it.value() += byMs;
+        it.value() = Moments::later(it.value(), byMs);
 }
 
 void Scheduler::playCueFor(const BreakDefinition& breakDefinition)

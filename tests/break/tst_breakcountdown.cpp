@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,8 @@ private slots:
     void keysReadTheRecordsAgain();
     void withoutBothTimesNothingCounts_data();
     void withoutBothTimesNothingCounts();
+    void extremeTimesAndLocksHoldAtTheEnds_data();
+    void extremeTimesAndLocksHoldAtTheEnds();
 };
 
 namespace {
@@ -409,6 +412,42 @@ void TestBreakCountdown::withoutBothTimesNothingCounts()
     QVERIFY(!countdown.isCounting());
     QCOMPARE(closing.count(), 0);
     screen.clock.setNowMs(start + 30000);
+    QCOMPARE(countdown.handleKey(Qt::Key_Escape), escapeCloses);
+}
+
+void TestBreakCountdown::extremeTimesAndLocksHoldAtTheEnds_data()
+{
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    constexpr qint64 bottom = std::numeric_limits<qint64>::min();
+    QTest::addColumn<qint64>("startTime");
+    QTest::addColumn<qint64>("endTime");
+    QTest::addColumn<QString>("skip");
+    QTest::addColumn<qint64>("skipAllowedAt");
+    QTest::addColumn<bool>("escapeCloses"); // a second after the break's own start
+
+    QTest::newRow("a lock near 2^63 seconds") << start << start + 60'000 << "9223372036854775807" << top << false;
+    QTest::newRow("a lock near -2^63 seconds")
+        << start << start + 60'000 << "-9223372036854775808" << bottom + start << true;
+    QTest::newRow("from -2^63 to 2^63 - 1") << bottom << top << "60" << bottom + 60'000 << true;
+    QTest::newRow("starting at 2^63 - 1") << top << start + 60'000 << "60" << top << false;
+}
+
+void TestBreakCountdown::extremeTimesAndLocksHoldAtTheEnds()
+{
+    QFETCH(qint64, startTime);
+    QFETCH(qint64, endTime);
+    QFETCH(QString, skip);
+    QFETCH(qint64, skipAllowedAt);
+    QFETCH(bool, escapeCloses);
+    const QString address =
+        QStringLiteral("/?window=break&id=x&startTime=%1&endTime=%2&skip=%3").arg(startTime).arg(endTime).arg(skip);
+    Screen screen;
+    BreakCountdown& countdown = screen.open(address);
+
+    QCOMPARE(BreakScreenSetup::from(BreakPageParameters::fromAddress(address), {}, 60).skipAllowedAt, skipAllowedAt);
+    screen.updateAt(1000);
+    QVERIFY(countdown.isCounting());
+    QVERIFY(countdown.progress() >= 0 && countdown.progress() <= 100);
     QCOMPARE(countdown.handleKey(Qt::Key_Escape), escapeCloses);
 }
 

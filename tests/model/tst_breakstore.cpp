@@ -18,6 +18,7 @@ private slots:
     void storedListIsTakenAsStored();
     void actionsWriteTheWholeListEveryTime();
     void observersGetNewAndPreviousList();
+    void aListBeingReadOutlivesChanges();
 
 private:
     // The list in the file once every write handed to the store has landed.
@@ -150,6 +151,27 @@ void TestBreakStore::observersGetNewAndPreviousList()
     QCOMPARE(seenPrevious, defaultBreaks());
     QCOMPARE(seenNew.at(1).intervalMinutes, 25);
     QCOMPARE(seenPrevious.at(1).intervalMinutes, 30);
+}
+
+void TestBreakStore::aListBeingReadOutlivesChanges()
+{
+    TempStoreFile file;
+    KeyValueStore store(file.path(), m_clock);
+    BreakStore breaks(store);
+    breaks.loadBreaks();
+
+    const BreakList& before = breaks.breaks();
+    // Deleting each record while walking the list, with ids that live in that list.
+    QStringList walked;
+    for (const BreakDefinition& record : breaks.breaks()) {
+        walked.append(record.id);
+        breaks.deleteBreak(record.id);
+    }
+
+    QCOMPARE(walked, (QStringList{"water-break", "eye-rest", "walking-break", "stretch-break"}));
+    QCOMPARE(before, defaultBreaks());
+    QVERIFY(breaks.breaks().isEmpty());
+    QCOMPARE(storedList(file), QJsonArray());
 }
 
 QTEST_GUILESS_MAIN(TestBreakStore)

@@ -14,8 +14,11 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
+
+#include <limits>
 
 namespace {
 
@@ -173,6 +176,8 @@ private slots:
     void quickBreakIsNotRestoredAndNotStackedOnARunningBreak();
     void breakWithoutSoundPlaysNoCue();
     void shutdownClearsTheRunningBreak();
+    void storedMomentsOutsideTheWindowAreAbsent();
+    void momentsHoldAtTheEndOfTime();
 };
 
 void TestScheduler::firstStartPlacesEveryScheduleAndChoosesEarliest()
@@ -956,6 +961,64 @@ void TestScheduler::shutdownClearsTheRunningBreak()
     QCOMPARE(h.storedState().value("nextTriggerTimes").toObject().value("a").toInteger(), h.timeOf("a"));
     // Shutdown waits for the write: the file holds it when it returns.
     QCOMPARE(file.readObject().value("restova_schedule_state_v1").toObject(), h.scheduler.state().toJson());
+}
+
+void TestScheduler::storedMomentsOutsideTheWindowAreAbsent()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    const qint64 now = h.clock.nowMs();
+    // Hand-edited: a running break without end, and trigger times a pause would push past 2^63.
+    const QByteArray edited = QStringLiteral(R"({"nextTriggerTimes": {"eye-rest": 9223372036854775807,
+        "water-break": -9223372036854775808, "walking-break": 1e300, "stretch-break": "1772445600000",
+        "gone": 9223372036854775000},
+        "activeBreakSession": {"breakId": "eye-rest", "startedAt": %1, "endsAt": 9223372036854775807,
+                               "skipAllowedAt": 9223372036854775807}})")
+                                  .arg(now - 30'000)
+                                  .toLatin1();
+    h.store.writeStored("restova_schedule_state_v1", QJsonDocument::fromJson(edited).object());
+
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Ignoring stored schedule state that is unreadable or outside "
+                                       "2000-01-01 to 2200-01-01 UTC: trigger time of eye-rest, trigger time of gone, "
+                                       "trigger time of stretch-break, trigger time of walking-break, trigger time "
+                                       "of water-break, running break");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    h.scheduler.init();
+
+    // As at a first start: every schedule placed from now, no break running.
+    QCOMPARE(h.timeOf("eye-rest"), now + 30 * minute);
+    QCOMPARE(h.timeOf("water-break"), now + 45 * minute);
+    QCOMPARE(h.timeOf("walking-break"), now + 120 * minute);
+    QCOMPARE(h.timeOf("stretch-break"), now + 90 * minute);
+    QVERIFY(!h.scheduler.state().nextTriggerTimes.contains("gone"));
+    QVERIFY(!h.scheduler.state().activeBreakSession);
+
+    h.status.pauseScheduler();
+    h.tickFor(5);
+    QVERIFY(h.shell.createdWindows().isEmpty());
+    QCOMPARE(h.timeOf("eye-rest"), now + 30 * minute + 5000);
+    QVERIFY(h.storedState().value("activeBreakSession").isNull());
+}
+
+void TestScheduler::momentsHoldAtTheEndOfTime()
+{
+    constexpr qint64 endOfTime = std::numeric_limits<qint64>::max();
+    TempStoreFile file;
+    Harness h(file, endOfTime - 10 * minute);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 30), makeBreak("b", 5)});
+    h.scheduler.init();
+    // Half an hour on is past the last moment there is: held there, never wrapped into the past.
+    QCOMPARE(h.timeOf("a"), endOfTime);
+    QCOMPARE(h.timeOf("b"), endOfTime - 5 * minute);
+    QCOMPARE(h.nextId(), QStringLiteral("b"));
+
+    h.status.pauseScheduler();
+    h.tickFor(5);
+    QCOMPARE(h.timeOf("a"), endOfTime);
+    QCOMPARE(h.timeOf("b"), endOfTime - 5 * minute + 5000);
+    QCOMPARE(h.status.remainingSeconds(), std::optional<double>(300.0));
 }
 
 QTEST_GUILESS_MAIN(TestScheduler)

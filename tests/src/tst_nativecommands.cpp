@@ -10,13 +10,15 @@ namespace {
 // calls asked for, or `fallbackCode` if none did.
 int runEventLoop(int fallbackCode)
 {
+    // Not qApp: with Qt Widgets linked it casts to QApplication, which this test's application is not.
+    QCoreApplication* const application = QCoreApplication::instance();
     const auto fallback = [fallbackCode] { QCoreApplication::exit(fallbackCode); };
     // Calls posted while the loop delivers come in its next round, so the fallback lands only after
     // everything posted so far, and only if the loop is still running by then.
-    const auto postFallback = [fallback] { QMetaObject::invokeMethod(qApp, fallback, Qt::QueuedConnection); };
-    QMetaObject::invokeMethod(qApp, postFallback, Qt::QueuedConnection);
+    const auto postFallback = [=] { QMetaObject::invokeMethod(application, fallback, Qt::QueuedConnection); };
+    QMetaObject::invokeMethod(application, postFallback, Qt::QueuedConnection);
     const int code = QCoreApplication::exec();
-    QCoreApplication::removePostedEvents(qApp, QEvent::MetaCall);
+    QCoreApplication::removePostedEvents(application, QEvent::MetaCall);
     return code;
 }
 

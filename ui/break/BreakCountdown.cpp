@@ -3,6 +3,7 @@
 
 #include "model/BreakStore.h"
 #include "model/Clock.h"
+#include "model/Moments.h"
 #include "model/SettingsStore.h"
 
 #include <QDebug>
@@ -38,7 +39,7 @@ void BreakCountdown::start(const Clock& clock, const BreakStore& breaks, const S
         qWarning("The break window has no start or end time: it counts nothing and stays until skipped");
         return;
     }
-    m_totalSeconds = ceilSeconds(*m_parameters.endTime - *m_parameters.startTime);
+    m_totalSeconds = ceilSeconds(Moments::between(*m_parameters.startTime, *m_parameters.endTime));
     m_timer.start();
 }
 
@@ -47,7 +48,7 @@ void BreakCountdown::update()
     if (!m_timer.isActive())
         return;
     const qint64 now = m_clock->nowMs();
-    const qint64 left = ceilSeconds(*m_parameters.endTime - now);
+    const qint64 left = ceilSeconds(Moments::between(now, *m_parameters.endTime));
     if (left <= 0) {
         m_timer.stop();
         emit closeRequested();
@@ -57,7 +58,7 @@ void BreakCountdown::update()
         m_remaining = left;
         emit remainingChanged();
     }
-    const qint64 skipLeft = std::max<qint64>(0, ceilSeconds(m_setup.skipAllowedAt - now));
+    const qint64 skipLeft = std::max<qint64>(0, ceilSeconds(Moments::between(now, m_setup.skipAllowedAt)));
     if (skipLeft != m_skipRemaining) {
         m_skipRemaining = skipLeft;
         emit skipRemainingChanged();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/break/BreakScreenSetup.h"
 
+#include "model/Moments.h"
+
 #include <QDebug>
 
 namespace {
@@ -46,6 +48,6 @@ BreakScreenSetup BreakScreenSetup::from(const BreakPageParameters& parameters, c
     }
     setup.iconName = breakPictogram(record ? record->icon : parameters.icon);
     setup.lockSeconds = lockOf(record, parameters.skip, defaultSkipLockDuration);
-    setup.skipAllowedAt = parameters.startTime.value_or(0) + setup.lockSeconds * 1000;
+    setup.skipAllowedAt = Moments::later(parameters.startTime.value_or(0), Moments::secondsInMs(setup.lockSeconds));
     return setup;
 }
