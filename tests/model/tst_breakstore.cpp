@@ -171,7 +171,7 @@ void TestBreakStore::aListBeingReadOutlivesChanges()
     QCOMPARE(walked, (QStringList{"water-break", "eye-rest", "walking-break", "stretch-break"}));
     QCOMPARE(before, defaultBreaks());
     QVERIFY(breaks.breaks().isEmpty());
-    QCOMPARE(storedList(file), QJsonArray());
+    QCOMPARE(storedList(store, file), QJsonArray());
 }
 
 QTEST_GUILESS_MAIN(TestBreakStore)
