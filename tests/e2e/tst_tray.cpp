@@ -24,21 +24,22 @@ bool popupShown(const TestDesktop& desktop)
     return !desktop.findWindows(WindowTitles::trayPopup, true).isEmpty();
 }
 
-// How far every stored trigger time moved over about `ms`, as long as `elapsedMs` really took; a pause moves
-// them all on with the clock.
-QList<qint64> triggerTimesMoveOver(const StoreFile& store, int ms, qint64* elapsedMs = nullptr)
+// How far every stored trigger time has moved since `before`.
+QList<qint64> triggerTimesMovedSince(const QHash<QString, qint64>& before, const StoreFile& store)
 {
-    const QHash<QString, qint64> before = store.scheduleState().nextTriggerTimes;
-    QElapsedTimer waited;
-    waited.start();
-    QTest::qWait(ms);
-    const QHash<QString, qint64> after = store.scheduleState().nextTriggerTimes;
-    if (elapsedMs)
-        *elapsedMs = waited.elapsed();
+    const QHash<QString, qint64> now = store.scheduleState().nextTriggerTimes;
     QList<qint64> moves;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        moves << after.value(it.key()) - it.value();
+        moves << now.value(it.key()) - it.value();
     return moves;
+}
+
+// How far every stored trigger time moved over about `ms`.
+QList<qint64> triggerTimesMoveOver(const StoreFile& store, int ms)
+{
+    const QHash<QString, qint64> before = store.scheduleState().nextTriggerTimes;
+    QTest::qWait(ms);
+    return triggerTimesMovedSince(before, store);
 }
 } // namespace
 
@@ -86,23 +87,27 @@ void TestTray::popupPausesAndResumes()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(desktop.screenshot(QStringLiteral(E2E_OUTPUT_DIR "/tray-popup.png")));
+    const QHash<QString, qint64> beforePause = store.scheduleState().nextTriggerTimes;
+    QElapsedTimer paused;
     QVERIFY(desktop.click(popup.topLeft() + firstPauseEntry));
+    paused.start();
     QTRY_VERIFY_WITH_TIMEOUT(desktop.findWindows(WindowTitles::trayPopup, true).isEmpty(), 5000);
-    // Paused, every countdown stands still: the trigger times move on by a second every second, give or take
-    // the tick under way at either end, however long the wait really took.
-    qint64 elapsed = 0;
-    for (qint64 move : triggerTimesMoveOver(store, 3500, &elapsed))
-        QVERIFY2(move >= elapsed - 2000 && move <= elapsed + 2000,
-                 qPrintable(QStringLiteral("moved %1 ms in %2 ms").arg(move).arg(elapsed)));
+    QTest::qWait(3500);
 
     openPopup(desktop, &popup);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(desktop.screenshot(QStringLiteral(E2E_OUTPUT_DIR "/tray-popup-paused.png")));
     QVERIFY(desktop.click(popup.topLeft() + firstPauseEntry));
+    const qint64 pausedMs = paused.elapsed();
     QTRY_VERIFY_WITH_TIMEOUT(desktop.findWindows(WindowTitles::trayPopup, true).isEmpty(), 5000);
     // A tick may still have been under way.
     QTest::qWait(1200);
+    // Paused, every countdown stood still: the trigger times moved on by a second every second, give or take the
+    // tick under way at either end, and the pause's end put all of it on disk.
+    for (qint64 move : triggerTimesMovedSince(beforePause, store))
+        QVERIFY2(move >= pausedMs - 2000 && move <= pausedMs + 2000,
+                 qPrintable(QStringLiteral("moved %1 ms in %2 ms").arg(move).arg(pausedMs)));
     QCOMPARE(triggerTimesMoveOver(store, 2500), QList<qint64>(4, 0));
 }
 
