@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QCursor>
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,6 +23,12 @@ public:
 signals:
     void darkChanged();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     bool m_dark = false;
+    // While the pointer is over a disabled control, the cursor Qt chose, to be put back once it leaves.
+    bool m_forbidding = false;
+    QCursor m_viewCursor;
 };

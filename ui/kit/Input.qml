@@ -14,6 +14,9 @@ T.TextField {
     readonly property bool numeric: type === "number"
     // What a number field takes, shown while it is empty and read out as its description.
     readonly property string rangeText: maximum === 2147483647 ? minimum + " or more" : minimum + " to " + maximum
+    // Read by the window, which shows the not-allowed cursor over it while disabled: a disabled item has no
+    // say over the cursor in Qt Quick.
+    readonly property bool forbiddenCursorWhenDisabled: true
     readonly property ThemePalette colors: Theme.colorsFor(Window.window)
 
     function stepBy(steps) {

@@ -11,6 +11,9 @@ T.AbstractButton {
     property var options: []
     signal change(string value)
 
+    // Read by the window, which shows the not-allowed cursor over it while disabled: a disabled item has no
+    // say over the cursor in Qt Quick.
+    readonly property bool forbiddenCursorWhenDisabled: true
     readonly property ThemePalette colors: Theme.colorsFor(Window.window)
     // An option without a value, or with an empty one, stands for its label; one without a label shows its value.
     readonly property var entries: (options || []).map(option => {

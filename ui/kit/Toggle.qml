@@ -9,6 +9,9 @@ T.Control {
     property bool pressed: false
     signal pressedChange(bool value)
 
+    // Read by the window, which shows the not-allowed cursor over it while disabled: a disabled item has no
+    // say over the cursor in Qt Quick.
+    readonly property bool forbiddenCursorWhenDisabled: true
     readonly property ThemePalette colors: Theme.colorsFor(Window.window)
 
     function activate() {
