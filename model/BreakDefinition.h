@@ -49,6 +49,8 @@ using BreakList = QList<BreakDefinition>;
 const QStringList& breakIconNames();
 // The record with that id, or null; the pointer lasts as long as the list is left unchanged.
 const BreakDefinition* findBreakById(const BreakList& breaks, const QString& id);
+// A pointer into a list about to be gone would dangle.
+const BreakDefinition* findBreakById(BreakList&& breaks, const QString& id) = delete;
 // The four schedules of a first start, in their tie-break order.
 BreakList defaultBreaks();
 // Entries that cannot be records are dropped with a warning.

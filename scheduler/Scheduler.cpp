@@ -200,7 +200,8 @@ bool Scheduler::respawnRunningBreak(qint64 now)
         if (breakWindowsStillOpen())
             return true;
         qWarning() << "[Scheduler] Found activeBreakSession without a window. Respawning instantly!";
-        if (const BreakDefinition* found = findBreakById(m_services.breaks.breaks(), session.breakId)) {
+        const BreakList breaks = m_services.breaks.breaks();
+        if (const BreakDefinition* found = findBreakById(breaks, session.breakId)) {
             m_windowSpawnLock = true;
             m_services.status.setActiveBreak(*found);
             spawnBreakWindow(*found, session.startedAt, session.endsAt);
@@ -406,10 +407,8 @@ void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 
 
 void Scheduler::onWindowCreated(const QString& label)
 {
-    if (m_opening && m_opening->labels.contains(label)) {
+    if (m_opening && m_opening->labels.contains(label))
         m_opening->anyCreated = true;
-        m_failedToShow.reset();
-    }
 }
 
 void Scheduler::onWindowDestroyed(const QString& label)
@@ -439,16 +438,18 @@ void Scheduler::endOpening(const QString& label, bool windowFailed)
             m_state.activeBreakSession.reset();
             saveState();
         } else if (now < session.skipAllowedAt && now < session.endsAt) {
-            if (windowFailed) {
+            // A window of a multi-monitor opening may have appeared while another failed: still a failure.
+            m_failedToShow = windowFailed ? std::optional(running) : std::nullopt;
+            if (windowFailed)
                 qWarning() << "[Scheduler] Break window could not be shown. It will be opened again.";
-                m_failedToShow = running;
-            } else {
+            else
                 qWarning() << "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.";
-            }
         } else {
             m_failedToShow.reset();
             m_state.activeBreakSession.reset();
-            playCueFor(ended);
+            // The end is heard only for a break that was seen.
+            if (!windowFailed)
+                playCueFor(ended);
             saveState();
         }
     }

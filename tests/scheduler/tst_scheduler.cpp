@@ -165,6 +165,8 @@ private slots:
     void windowsThatNeverOpenAreRetried();
     void windowsThatCannotBeShown_data();
     void windowsThatCannotBeShown();
+    void failedWindowBesideOneThatOpened_data();
+    void failedWindowBesideOneThatOpened();
     void pauseFreezesEveryCountdown();
     void idleBehaviour_data();
     void idleBehaviour();
@@ -682,6 +684,56 @@ void TestScheduler::windowsThatCannotBeShown()
         QCOMPARE(h.shell.createdWindows().size(), openings.size() + 1);
         QVERIFY(h.status.activeBreak());
     }
+}
+
+void TestScheduler::failedWindowBesideOneThatOpened_data()
+{
+    QTest::addColumn<bool>("afterTheSkipMoment");
+    QTest::newRow("under the skip lock: counted, and twice ends it") << false;
+    QTest::newRow("after the skip moment: ended at once") << true;
+}
+
+void TestScheduler::failedWindowBesideOneThatOpened()
+{
+    QFETCH(bool, afterTheSkipMoment);
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.settings.updateSettings({{"displayTarget", "all"}});
+    h.shell.setMonitors({{"A", {0, 0}, {800, 600}}, {"B", {800, 0}, {800, 600}}});
+    BreakDefinition a = makeBreak("a", 1, 120);
+    a.skipAfterSeconds = 60;
+    h.setBreaks({a});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    h.tickFor(60);
+    if (afterTheSkipMoment)
+        h.clock.advanceMs(61'000);
+
+    // One monitor's window appears, the other's cannot be made.
+    const auto openHalf = [&h] {
+        h.shell.fireCreated("break_window_0");
+        h.shell.fireFailed("break_window_1");
+        QVERIFY(!h.status.activeBreak());
+        h.shell.fireDestroyed("break_window_0");
+    };
+    if (afterTheSkipMoment) {
+        openHalf();
+        QVERIFY(!h.scheduler.state().activeBreakSession);
+        QCOMPARE(h.cue.plays, 1); // the start's only: the end is heard only for a break that was seen
+        return;
+    }
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Break window could not be shown. It will be opened again.");
+    openHalf();
+    QVERIFY(h.scheduler.state().activeBreakSession);
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+    h.tickFor(1);
+    QCOMPARE(h.shell.createdWindows().size(), 4);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "[Scheduler] Break windows could not be shown twice in a row. Ending the break: A");
+    openHalf();
+    QVERIFY(!h.scheduler.state().activeBreakSession);
+    QCOMPARE(h.cue.plays, 1);
 }
 
 void TestScheduler::pauseFreezesEveryCountdown()
