@@ -25,10 +25,10 @@ private slots:
 namespace {
 
 // "a b! c*": records a, b and c; "!" turns a record off, "*" renames it and changes its interval.
-BreakList listOf(const QString& spec)
+BreakList listOf(const QString& shorthand)
 {
     BreakList breaks;
-    for (const QString& word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString& word : shorthand.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         BreakDefinition record;
         record.id = word.left(1);
         record.name = QStringLiteral("Break ") + record.id;
