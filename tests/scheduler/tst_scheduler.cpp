@@ -77,6 +77,12 @@ struct Harness
                                                               {"endTime", end},
                                                               {"timezone", zone}}}});
     }
+    // Two monitors side by side, a break window on each.
+    void breaksOnTwoMonitors()
+    {
+        settings.updateSettings({{"displayTarget", "all"}});
+        shell.setMonitors({{"A", {0, 0}, {800, 600}}, {"B", {800, 0}, {800, 600}}});
+    }
     void setBreaks(const BreakList& list)
     {
         for (const BreakDefinition& b : breaks.breaks())
@@ -483,8 +489,7 @@ void TestScheduler::nextBreakWaitsForTheLastBreaksWindows()
     TempStoreFile file;
     Harness h(file);
     h.allDayUtc();
-    h.settings.updateSettings({{"displayTarget", "all"}});
-    h.shell.setMonitors({{"A", {0, 0}, {800, 600}}, {"B", {800, 0}, {800, 600}}});
+    h.breaksOnTwoMonitors();
     BreakDefinition a = makeBreak("a", 1, 10);
     a.skipAfterSeconds = 0;
     h.setBreaks({a});
@@ -509,8 +514,7 @@ void TestScheduler::earlyCloseReopensWithSameTimes()
     TempStoreFile file;
     Harness h(file);
     h.allDayUtc();
-    h.settings.updateSettings({{"displayTarget", "all"}});
-    h.shell.setMonitors({{"A", {0, 0}, {800, 600}}, {"B", {800, 0}, {800, 600}}});
+    h.breaksOnTwoMonitors();
     h.setBreaks({makeBreak("a", 1, 120)});
     h.scheduler.init();
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
@@ -699,8 +703,7 @@ void TestScheduler::failedWindowBesideOneThatOpened()
     TempStoreFile file;
     Harness h(file);
     h.allDayUtc();
-    h.settings.updateSettings({{"displayTarget", "all"}});
-    h.shell.setMonitors({{"A", {0, 0}, {800, 600}}, {"B", {800, 0}, {800, 600}}});
+    h.breaksOnTwoMonitors();
     BreakDefinition a = makeBreak("a", 1, 120);
     a.skipAfterSeconds = 60;
     h.setBreaks({a});
