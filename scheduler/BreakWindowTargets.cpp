@@ -20,13 +20,6 @@ std::optional<QPoint> selectedMonitorPosition(const QString& name, const QList<M
 
 } // namespace
 
-QString monitorChoiceName(const MonitorInfo& monitor, qsizetype place)
-{
-    if (!monitor.name.isEmpty())
-        return monitor.name;
-    return QStringLiteral("Monitor %1").arg(place + 1);
-}
-
 QList<std::optional<QPoint>> breakWindowTargets(const QString& displayTarget,
                                                 const std::optional<QString>& selectedMonitorName,
                                                 const QList<MonitorInfo>& monitors)

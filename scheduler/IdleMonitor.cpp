@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scheduler/IdleMonitor.h"
 
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "model/SettingsStore.h"
 #include "scheduler/StatusStore.h"
 #include "shell/DesktopShell.h"

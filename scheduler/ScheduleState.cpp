@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scheduler/ScheduleState.h"
 
-#include "model/Moments.h"
+#include "base/Moments.h"
 
 #include <QDebug>
 #include <QJsonValue>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scheduler/Scheduler.h"
 
+#include "base/BreakPage.h"
+#include "base/Clock.h"
+#include "base/Moments.h"
 #include "model/BreakStore.h"
-#include "model/Clock.h"
-#include "model/Moments.h"
 #include "model/SettingsStore.h"
 #include "model/StoredRecordReader.h"
-#include "scheduler/BreakPageAddress.h"
 #include "scheduler/BreakWindowTargets.h"
 #include "scheduler/HoursWindow.h"
 #include "scheduler/IdleMonitor.h"
@@ -34,6 +34,14 @@ struct Scheduler::Opening
 };
 
 namespace {
+
+BreakPage breakPageOf(const BreakDefinition& breakDefinition, qint64 startedAt, qint64 endsAt)
+{
+    const QString skip =
+        breakDefinition.skipAfterSeconds ? QString::number(*breakDefinition.skipAfterSeconds) : QString();
+    return {breakDefinition.id,   startedAt, endsAt, breakDefinition.name, breakDefinition.description,
+            breakDefinition.icon, skip};
+}
 
 constexpr qint64 msPerMinute = 60'000;
 
@@ -255,7 +263,8 @@ void Scheduler::triggerQuickBreak(const QJsonObject& request)
         const auto time = m_state.nextTriggerTimes.constFind(scheduled.id);
         if (time == m_state.nextTriggerTimes.constEnd() || *time == 0 || *time > end)
             continue;
-        qInfo().noquote() << QStringLiteral("[Scheduler] Skipping scheduled break '%1' because it overlaps with Quick Break.")
+        qInfo().noquote() << QStringLiteral(
+                                 "[Scheduler] Skipping scheduled break '%1' because it overlaps with Quick Break.")
                                  .arg(scheduled.name);
         m_state.nextTriggerTimes.insert(scheduled.id, Moments::later(end, intervalMs(scheduled)));
     }
@@ -378,7 +387,7 @@ void Scheduler::updateGlobalNextBreak(const BreakList& breaks)
 void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 startedAt, qint64 endsAt)
 {
     const AppSettings& settings = m_services.settings.settings();
-    const QString address = breakPageAddress(breakDefinition, startedAt, endsAt);
+    const QString address = breakPageOf(breakDefinition, startedAt, endsAt).address();
     const auto targets =
         breakWindowTargets(settings.displayTarget, settings.selectedMonitorName, m_services.shell.monitors());
 
@@ -487,10 +496,9 @@ void Scheduler::sendTwoMinuteNotice(const BreakDefinition& next, qint64 at)
     if (m_noticeSentFor == key)
         return;
     m_noticeSentFor = key;
-    m_services.shell.showNotification(QStringLiteral("Restova"), next.name + QStringLiteral(" in 2 minutes."),
-                                      [](const QString& error) {
-                                          qWarning().noquote() << "[Scheduler] Notification failed" << error;
-                                      });
+    m_services.shell.showNotification(
+        QStringLiteral("Restova"), next.name + QStringLiteral(" in 2 minutes."),
+        [](const QString& error) { qWarning().noquote() << "[Scheduler] Notification failed" << error; });
 }
 
 void Scheduler::shiftAllTriggerTimes(qint64 byMs)
@@ -509,7 +517,8 @@ void Scheduler::playCueFor(const BreakDefinition& breakDefinition)
 const ZoneOffsets& Scheduler::zoneOffsets()
 {
     const std::optional<QString>& configured = m_services.settings.settings().workingHours.timezone;
-    const QByteArray zoneId = configured && !configured->isEmpty() ? configured->toUtf8() : QTimeZone::systemTimeZoneId();
+    const QByteArray zoneId =
+        configured && !configured->isEmpty() ? configured->toUtf8() : QTimeZone::systemTimeZoneId();
     if (!m_zoneOffsets || m_zoneOffsets->zoneId() != zoneId)
         m_zoneOffsets = std::make_unique<ZoneOffsets>(zoneId);
     return *m_zoneOffsets;

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scheduler/StatusStore.h"
 
-#include "model/Clock.h"
+#include "base/Clock.h"
 
 StatusStore::StatusStore(const Clock& clock, QObject* parent) : QObject(parent), m_clock(clock) {}
 
 namespace {
 
-template<typename T>
-QVariant valueOrUndefined(const std::optional<T>& value)
+template <typename T> QVariant valueOrUndefined(const std::optional<T>& value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/MonitorInfo.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -31,16 +33,6 @@ struct WindowOptions
     bool closable = true;
 
     bool operator==(const WindowOptions&) const = default;
-};
-
-// One monitor; position and size in physical desktop pixels. The name may be empty.
-struct MonitorInfo
-{
-    QString name;
-    QPoint position;
-    QSize size;
-
-    bool operator==(const MonitorInfo&) const = default;
 };
 
 // What Restova needs from the desktop. Windows are addressed by label. Every operation may fail;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/AppServices.h"
 
-#include "model/AppIdentity.h"
+#include "base/AppIdentity.h"
 #include "src/InstanceChannel.h"
 #include "src/OrderlyExit.h"
 #include "store/AppDataDirectory.h"

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/Clock.h"
-#include "scheduler/AudioOutputModule.h"
+#include "app/AudioOutputModule.h"
+#include "app/MainServices.h"
+#include "base/Clock.h"
 #include "scheduler/StatusStore.h"
 #include "shell/QtDesktopShell.h"
 #include "src/HandOverListener.h"
 #include "src/InterfaceModule.h"
 #include "src/NativeCommands.h"
 #include "store/KeyValueStore.h"
-#include "ui/MainServices.h"
 
 #ifdef Q_OS_UNIX
 #include "src/TerminationSignals.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/InstanceChannel.h"
 
-#include "model/AppIdentity.h"
+#include "base/AppIdentity.h"
 
 #include <QDir>
 #include <QStandardPaths>

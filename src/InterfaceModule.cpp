@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/InterfaceModule.h"
 
-#include "shell/ModuleEntry.h"
+#include "base/ModuleEntry.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/MainServices.h"
+#include "app/MainServices.h"
 #include "ui/WindowMaker.h"
 
 #include <QStringList>

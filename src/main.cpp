@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/AppIdentity.h"
+#include "base/AppIdentity.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/SoftwareDrawing.h"
 #include "src/AppServices.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/AppDataDirectory.h"
 
-#include "model/AppIdentity.h"
+#include "base/AppIdentity.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/KeyValueStore.h"
 
-#include "model/Clock.h"
+#include "base/Clock.h"
 
 #include <QCoreApplication>
 #include <QFile>

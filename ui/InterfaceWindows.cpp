@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/InterfaceWindows.h"
 
+#include "app/MainServices.h"
+#include "app/SoundUnlockListeners.h"
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"
 #include "ui/InterfaceWindow.h"
-#include "ui/MainServices.h"
 #include "ui/Program.h"
-#include "ui/SoundUnlockListeners.h"
 
 #include <QDebug>
 #include <QQmlComponent>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/MainServices.h"
-#include "ui/WindowRole.h"
+#include "app/MainServices.h"
+#include "app/WindowRole.h"
 
 #include <QObject>
 #include <QUrl>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Program.h"
 
-#include "model/Clock.h"
+#include "app/MainServices.h"
+#include "base/Clock.h"
 #include "shell/DesktopShell.h"
-#include "ui/MainServices.h"
 
 #include <QDebug>
 #include <QJSEngine>

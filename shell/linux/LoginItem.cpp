@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/LoginItem.h"
 
-#include "model/AppIdentity.h"
+#include "base/AppIdentity.h"
 #include "shell/linux/DesktopEntry.h"
 
 #include <QDir>

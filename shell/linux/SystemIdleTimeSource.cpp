@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/linux/SystemIdleTimeSource.h"
 
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "shell/linux/DBusIdleTime.h"
 #include "shell/linux/X11IdleTime.h"
 

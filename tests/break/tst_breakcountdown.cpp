@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeClock.h"
 #include "TempStoreFile.h"
+#include "base/BreakPage.h"
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
-#include "scheduler/BreakPageAddress.h"
 #include "store/KeyValueStore.h"
 #include "ui/break/BreakCountdown.h"
-#include "ui/break/BreakPageParameters.h"
 #include "ui/break/BreakScreenSetup.h"
 
 #include <QSignalSpy>
@@ -23,8 +22,6 @@ class TestBreakCountdown : public QObject
     Q_OBJECT
 
 private slots:
-    void parametersArriveUnchanged_data();
-    void parametersArriveUnchanged();
     void texts_data();
     void texts();
     void skipLock_data();
@@ -107,41 +104,6 @@ struct Screen
 
 } // namespace
 
-void TestBreakCountdown::parametersArriveUnchanged_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("description");
-    QTest::addColumn<std::optional<int>>("skip");
-    QTest::newRow("plain") << "Water Break"
-                           << "Drink a glass of water." << std::optional<int>(60);
-    QTest::newRow("ampersand, equals, plus, percent") << "Tea & cake = 100% +1"
-                                                      << "a&b=c#d?e/f" << std::optional<int>(0);
-    QTest::newRow("non-Latin letters and emoji") << "Pause café 休憩 🧘"
-                                                 << "Ρίξε μια ματιά έξω" << std::optional<int>();
-    QTest::newRow("empty description") << "Eyes"
-                                       << "" << std::optional<int>(15);
-}
-
-void TestBreakCountdown::parametersArriveUnchanged()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, description);
-    QFETCH(std::optional<int>, skip);
-    BreakDefinition definition = record(QStringLiteral("quick-break-17"), skip);
-    definition.name = name;
-    definition.description = description;
-
-    const auto parameters = BreakPageParameters::fromAddress(breakPageAddress(definition, start, start + 120000));
-
-    QCOMPARE(parameters.id, definition.id);
-    QCOMPARE(parameters.startTime, std::optional<qint64>(start));
-    QCOMPARE(parameters.endTime, std::optional<qint64>(start + 120000));
-    QCOMPARE(parameters.name, name);
-    QCOMPARE(parameters.description, description);
-    QCOMPARE(parameters.icon, definition.icon);
-    QCOMPARE(parameters.skip, skip ? QString::number(*skip) : QString());
-}
-
 void TestBreakCountdown::texts_data()
 {
     QTest::addColumn<QString>("address");
@@ -180,7 +142,7 @@ void TestBreakCountdown::texts()
     QFETCH(QString, icon);
     const BreakList stored{record(QStringLiteral("stretch"), 60)};
 
-    const auto setup = BreakScreenSetup::from(BreakPageParameters::fromAddress(address), stored, 60);
+    const auto setup = BreakScreenSetup::from(BreakPage::fromAddress(address), stored, 60);
 
     QCOMPARE(setup.name, name);
     QCOMPARE(setup.description, description);
@@ -221,7 +183,7 @@ void TestBreakCountdown::skipLock()
     const BreakList stored{record(QStringLiteral("stretch"), storedLock)};
     const QString address = QStringLiteral("/?window=break&id=%1&startTime=%2&skip=%3").arg(id).arg(start).arg(skip);
 
-    const auto setup = BreakScreenSetup::from(BreakPageParameters::fromAddress(address), stored, 45);
+    const auto setup = BreakScreenSetup::from(BreakPage::fromAddress(address), stored, 45);
 
     QCOMPARE(setup.lockSeconds, lock);
     QCOMPARE(setup.skipAllowedAt, start + lock * 1000);
@@ -444,7 +406,7 @@ void TestBreakCountdown::extremeTimesAndLocksHoldAtTheEnds()
     Screen screen;
     BreakCountdown& countdown = screen.open(address);
 
-    QCOMPARE(BreakScreenSetup::from(BreakPageParameters::fromAddress(address), {}, 60).skipAllowedAt, skipAllowedAt);
+    QCOMPARE(BreakScreenSetup::from(BreakPage::fromAddress(address), {}, 60).skipAllowedAt, skipAllowedAt);
     screen.updateAt(1000);
     QVERIFY(countdown.isCounting());
     QVERIFY(countdown.progress() >= 0 && countdown.progress() <= 100);

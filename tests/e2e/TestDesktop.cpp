@@ -2,7 +2,7 @@
 #include "TestDesktop.h"
 
 #include "RestovaProcess.h"
-#include "model/AppIdentity.h"
+#include "base/AppIdentity.h"
 #include "store/KeyValueStore.h"
 
 #include <QDeadlineTimer>

@@ -2,12 +2,12 @@
 #include "FakeClock.h"
 #include "FakeDesktopShell.h"
 #include "TempStoreFile.h"
+#include "app/AudioOutputModule.h"
 #include "model/SettingsStore.h"
 #include "scheduler/AudioOutput.h"
 #include "scheduler/AudioService.h"
 #include "scheduler/Cue.h"
 #include "scheduler/CueGenerator.h"
-#include "scheduler/AudioOutputModule.h"
 #include "store/KeyValueStore.h"
 
 #include <QElapsedTimer>
@@ -251,7 +251,9 @@ void TestAudioService::missingModuleIsReported()
     // Through the service: the chime's warning carries the reason, and nothing is played.
     Parts p;
     AudioService audio(p.settings, p.shell, output);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^\\[AudioService\\] Failed to play chime .*audio module could not be loaded")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(
+                             "^\\[AudioService\\] Failed to play chime .*audio module could not be loaded")));
     audio.playSound();
     QVERIFY(p.shell.notifications().isEmpty());
 }

@@ -2,9 +2,9 @@
 #include "FakeClock.h"
 #include "FakeDesktopShell.h"
 #include "TempStoreFile.h"
+#include "app/AudioOutputModule.h"
 #include "model/SettingsStore.h"
 #include "scheduler/AudioService.h"
-#include "scheduler/AudioOutputModule.h"
 #include "store/KeyValueStore.h"
 
 #include <QProcess>
@@ -47,12 +47,13 @@ bool TestCuePlayback::startServer(QString* why)
     qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toLocal8Bit());
     qunsetenv("PULSE_SERVER");
     QDir(m_home.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(m_home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                "--disable-shm", "-L", "module-native-protocol-unix",
-                                "-L", "module-null-sink sink_name=restova_test rate=48000 channels=1"});
+    m_server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm",
+                                "-L", "module-native-protocol-unix", "-L",
+                                "module-null-sink sink_name=restova_test rate=48000 channels=1"});
     if (!m_server.waitForStarted(5000)) {
         *why = QStringLiteral("pulseaudio did not start: ") + m_server.errorString();
         return false;
@@ -113,9 +114,9 @@ void TestCuePlayback::cueIsHeard()
     AudioService audio(settings, shell, output);
 
     QProcess recorder;
-    recorder.start(QStringLiteral("parec"), {"-d", "restova_test.monitor", "--raw", "--format=s16le",
-                                             QStringLiteral("--rate=%1").arg(rate), "--channels=1",
-                                             "--latency-msec=20"});
+    recorder.start(QStringLiteral("parec"),
+                   {"-d", "restova_test.monitor", "--raw", "--format=s16le", QStringLiteral("--rate=%1").arg(rate),
+                    "--channels=1", "--latency-msec=20"});
     QVERIFY(recorder.waitForStarted());
     // The monitor delivers its first samples a second or more after the recording starts; the cue must
     // come after that to be recorded from its first sample.
@@ -132,11 +133,12 @@ void TestCuePlayback::cueIsHeard()
     const auto isSound = [](qint16 sample) { return std::abs(int(sample)) > 8; };
     const qint16* first = std::find_if(samples, samples + count, isSound);
     QVERIFY2(first != samples + count, "nothing was heard");
-    const qint16* last = std::find_if(std::reverse_iterator(samples + count), std::reverse_iterator(first), isSound).base();
+    const qint16* last =
+        std::find_if(std::reverse_iterator(samples + count), std::reverse_iterator(first), isSound).base();
     const double heardSeconds = double(last - first) / rate;
-    const double heardPeak = double(*std::max_element(first, last, [](qint16 a, qint16 b) {
-                                 return std::abs(int(a)) < std::abs(int(b));
-                             })) / 32768.0;
+    const double heardPeak =
+        double(*std::max_element(first, last, [](qint16 a, qint16 b) { return std::abs(int(a)) < std::abs(int(b)); })) /
+        32768.0;
 
     QVERIFY2(std::abs(heardSeconds - length) < 0.06, qPrintable(QStringLiteral("heard for %1 s").arg(heardSeconds)));
     QVERIFY2(std::abs(std::abs(heardPeak) - peak) < 0.05 * peak, qPrintable(QStringLiteral("peak %1").arg(heardPeak)));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the store over and over until it is killed; says "ready" once the first save is done.
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "store/KeyValueStore.h"
 
 #include <QCoreApplication>

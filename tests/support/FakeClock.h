@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "model/Clock.h"
+#include "base/Clock.h"
 
 // A clock that stands still until the test moves it.
 class FakeClock final : public Clock

@@ -4,12 +4,12 @@
 #include "FakeClock.h"
 #include "FakeDesktopShell.h"
 #include "TempStoreFile.h"
+#include "app/MainServices.h"
 #include "scheduler/AudioOutput.h"
 #include "scheduler/StatusStore.h"
 #include "store/KeyValueStore.h"
 #include "ui/InterfaceWindow.h"
 #include "ui/InterfaceWindows.h"
-#include "ui/MainServices.h"
 #include "ui/Program.h"
 
 #include <QPointer>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ViewHarness.h"
+#include "app/WindowRole.h"
 #include "model/AppSettings.h"
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
-#include "ui/WindowRole.h"
 
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlExtensionPlugin>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTest>
 

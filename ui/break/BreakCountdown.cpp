@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/break/BreakCountdown.h"
 
+#include "base/Clock.h"
+#include "base/Moments.h"
 #include "model/BreakStore.h"
-#include "model/Clock.h"
-#include "model/Moments.h"
 #include "model/SettingsStore.h"
 
 #include <QDebug>
@@ -31,7 +31,7 @@ void BreakCountdown::start(const Clock& clock, const BreakStore& breaks, const S
     m_clock = &clock;
     m_breaks = &breaks;
     m_settings = &settings;
-    m_parameters = BreakPageParameters::fromAddress(pageAddress);
+    m_parameters = BreakPage::fromAddress(pageAddress);
     m_setup = currentSetup();
     emit setupChanged();
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/break/BreakPageParameters.h"
+#include "base/BreakPage.h"
 #include "ui/break/BreakScreenSetup.h"
 
 #include <QObject>
@@ -67,7 +67,7 @@ private:
     const Clock* m_clock = nullptr;
     const BreakStore* m_breaks = nullptr;
     const SettingsStore* m_settings = nullptr;
-    BreakPageParameters m_parameters;
+    BreakPage m_parameters;
     BreakScreenSetup m_setup;
     qint64 m_totalSeconds = 0;
     bool m_counting = false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/break/BreakScreenSetup.h"
 
-#include "model/Moments.h"
+#include "base/Moments.h"
 
 #include <QDebug>
 
@@ -33,7 +33,7 @@ qint64 lockOf(const BreakDefinition* record, const QString& skip, int defaultSki
 
 } // namespace
 
-BreakScreenSetup BreakScreenSetup::from(const BreakPageParameters& parameters, const BreakList& breaks,
+BreakScreenSetup BreakScreenSetup::from(const BreakPage& parameters, const BreakList& breaks,
                                         int defaultSkipLockDuration)
 {
     BreakScreenSetup setup;

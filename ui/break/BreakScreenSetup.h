@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/BreakPage.h"
 #include "model/BreakDefinition.h"
-#include "ui/break/BreakPageParameters.h"
 
 #include <QString>
 
@@ -23,6 +23,5 @@ struct BreakScreenSetup
     // Milliseconds since the epoch; measured from 0 when the page has no start time.
     qint64 skipAllowedAt = 0;
 
-    static BreakScreenSetup from(const BreakPageParameters& parameters, const BreakList& breaks,
-                                 int defaultSkipLockDuration);
+    static BreakScreenSetup from(const BreakPage& parameters, const BreakList& breaks, int defaultSkipLockDuration);
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/CreditLine.h"
 
-#include "model/AppIdentity.h"
+#include "base/AppIdentity.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "scheduler/BreakWindowTargets.h"
-#include "shell/DesktopShell.h"
+#include "base/MonitorInfo.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/StatusTexts.h"
 
-#include "model/Clock.h"
+#include "base/Clock.h"
 #include "scheduler/StatusStore.h"
 #include "ui/main/DashboardTexts.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/MainServices.h"
+#include "app/MainServices.h"
 
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/SoundUnlockListeners.h"
+#include "app/SoundUnlockListeners.h"
 
 #include <QEvent>
 

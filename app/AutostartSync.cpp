@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/AutostartSync.h"
+#include "app/AutostartSync.h"
 
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/tray/TrayController.h"
+#include "app/TrayController.h"
 
-#include "model/Clock.h"
+#include "app/TrayPlacement.h"
+#include "base/Clock.h"
 #include "model/SettingsStore.h"
-#include "ui/tray/TrayPlacement.h"
 
 #include <QDebug>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/ModuleEntry.h"
+#include "base/ModuleEntry.h"
 
 #include <QDir>
 #include <QLibrary>

@@ -2,9 +2,9 @@
 #include "FakeClock.h"
 #include "FakeDesktopShell.h"
 #include "TempStoreFile.h"
+#include "app/TrayController.h"
 #include "model/SettingsStore.h"
 #include "store/KeyValueStore.h"
-#include "ui/tray/TrayController.h"
 
 #include <QJsonObject>
 #include <QTest>

@@ -2,9 +2,9 @@
 #include "FakeClock.h"
 #include "FakeDesktopShell.h"
 #include "TempStoreFile.h"
+#include "app/AutostartSync.h"
 #include "model/SettingsStore.h"
 #include "store/KeyValueStore.h"
-#include "ui/AutostartSync.h"
 
 #include <QTest>
 
@@ -44,10 +44,10 @@ void TestAutostartSync::startAlignsTheLoginItem_data()
     QTest::addColumn<bool>("registered");
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QString>("log");
-    QTest::newRow("left-over registration removed") << false << true << QStringList{"unregister"}
-                                                    << "[System] Autostart disabled";
-    QTest::newRow("stored choice registered") << true << false << QStringList{"register"}
-                                              << "[System] Autostart enabled";
+    QTest::newRow("left-over registration removed")
+        << false << true << QStringList{"unregister"} << "[System] Autostart disabled";
+    QTest::newRow("stored choice registered")
+        << true << false << QStringList{"register"} << "[System] Autostart enabled";
     QTest::newRow("already in line: no call, no line") << true << true << QStringList{} << QString();
     QTest::newRow("off and not registered") << false << false << QStringList{} << QString();
 }

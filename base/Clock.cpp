@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/Clock.h"
+#include "base/Clock.h"
 
 #include <QDateTime>
 

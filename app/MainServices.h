@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/AutostartSync.h"
+#include "app/TrayController.h"
+#include "app/WindowRole.h"
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
 #include "scheduler/AudioService.h"
 #include "scheduler/IdleMonitor.h"
 #include "scheduler/Scheduler.h"
-#include "ui/AutostartSync.h"
-#include "ui/WindowRole.h"
-#include "ui/tray/TrayController.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/WindowRole.h"
 #include "shell/DesktopShell.h"
-#include "ui/WindowRole.h"
 
 #include <QObject>
 #include <QPoint>

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrlQuery>
 
 // What a window is for; it travels in the `window` parameter of the page address it opens with.
 enum class WindowRole {
@@ -16,5 +15,3 @@ inline constexpr auto mainWindowLabel = "main";
 
 // Any value but "tray" or "break", or none, is the main role.
 WindowRole windowRoleOf(const QString& pageAddress);
-// The address's parameters, decoded.
-QUrlQuery pageParameters(const QString& pageAddress);

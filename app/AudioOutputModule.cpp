@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scheduler/AudioOutputModule.h"
+#include "app/AudioOutputModule.h"
 
-#include "shell/ModuleEntry.h"
+#include "base/ModuleEntry.h"
 
 AudioOutputModule::AudioOutputModule(QStringList folders) : m_folders(std::move(folders)) {}
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/tray/TrayPlacement.h"
+#include "app/TrayPlacement.h"
 
 namespace TrayPlacement {
 
