@@ -3,7 +3,6 @@
 
 namespace AppIdentity {
 inline constexpr auto productName = "Restova";
-inline constexpr auto version = "0.1.0";
 // Names the data folder and the single-instance lock and channel.
 inline constexpr auto applicationId = "app.restova.Restova";
 } // namespace AppIdentity

@@ -15,17 +15,7 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The QML modules are loaded at run time, so dpkg-shlibdeps cannot see them; without them Restova dies at start.
-set(restova_qml_runtime
-    qml6-module-qtquick
-    qml6-module-qtqml
-    qml6-module-qtqml-models
-    qml6-module-qtqml-workerscript
-    qml6-module-qtquick-window
-    qml6-module-qtquick-controls
-    qml6-module-qtquick-templates
-    qml6-module-qtquick-layouts
-    qml6-module-qt5compat-graphicaleffects)
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/qml-runtime-packages restova_qml_runtime REGEX "^[^#]")
 list(JOIN restova_qml_runtime ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-color-emoji")
 

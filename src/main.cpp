@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/AppIdentity.h"
+#include "base/AppVersion.h"
 #include "shell/ApplicationIcon.h"
 #include "shell/SoftwareDrawing.h"
 #include "src/AppServices.h"

@@ -55,8 +55,8 @@ void TestStartMinimized::onlyTheTrayIconShows()
 void TestStartMinimized::noInterfaceIsLoaded()
 {
     const QString mapped = mappedFiles(m_restova->process());
-    // The program's own core is there, so the list was read.
-    QVERIFY(mapped.contains(QLatin1String("librestova_core.so")));
+    // The program's own library is there, so the list was read.
+    QVERIFY(mapped.contains(QLatin1String("librestova_app.so")));
     QVERIFY(!mapped.contains(QLatin1String("restova_interface.so")));
     QVERIFY(!mapped.contains(QLatin1String("libQt6Quick.so")));
     QVERIFY(!mapped.contains(QLatin1String("libQt6Qml.so")));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scheduler/QtAudioOutput.h"
+#include "app/QtAudioOutput.h"
 
 #include "scheduler/Cue.h"
 #include "scheduler/CueGenerator.h"
