@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AutostartSync.h"
 
+#include "app/AppLog.h"
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"
 
@@ -33,10 +34,10 @@ void AutostartSync::applyAutostart(bool enabled)
         return;
     const bool done = enabled ? m_shell.registerLoginItem() : m_shell.unregisterLoginItem();
     if (!done) {
-        qWarning().noquote()
+        qCWarning(lcSystem).noquote()
             << "[System] Failed to apply autostart setting (plugin might not be installed or configured)."
             << (enabled ? "The login item could not be registered." : "The login item could not be removed.");
         return;
     }
-    qInfo().noquote() << (enabled ? "[System] Autostart enabled" : "[System] Autostart disabled");
+    qCInfo(lcSystem).noquote() << (enabled ? "[System] Autostart enabled" : "[System] Autostart disabled");
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TrayController.h"
 
+#include "app/AppLog.h"
 #include "app/TrayPlacement.h"
 #include "base/Clock.h"
 #include "model/SettingsStore.h"
@@ -14,7 +15,7 @@ const QString popup = QString::fromLatin1(TrayController::popupLabel);
 
 void logFailure(const char* what, const QString& error)
 {
-    qWarning().noquote() << what << error;
+    qCWarning(lcTray).noquote() << what << error;
 }
 
 } // namespace

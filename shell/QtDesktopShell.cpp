@@ -6,6 +6,7 @@
 #include "shell/IdleTimeSource.h"
 #include "shell/Notifier.h"
 #include "shell/ScreenCoordinates.h"
+#include "shell/ShellLog.h"
 #include "shell/UrlPolicy.h"
 
 #include <QCoreApplication>
@@ -69,14 +70,15 @@ QtDesktopShell::~QtDesktopShell()
 void QtDesktopShell::createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options)
 {
     if (m_windows.contains(label)) {
-        qWarning("A window labelled %s already exists", qUtf8Printable(label));
+        qCWarning(lcShell, "A window labelled %s already exists", qUtf8Printable(label));
         return;
     }
     m_windows.insert(label, {nullptr, pageAddress, options});
     // A hidden window is made when first needed: a program that starts to the tray builds no view.
     if (options.visible && !make(label)) {
         m_windows.remove(label);
-        QMetaObject::invokeMethod(this, [this, label] { emit windowFailed(label); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, label] { emit windowFailed(label); }, Qt::QueuedConnection);
         return;
     }
     // From the event loop, so a caller can still connect to the notice after asking for the window.
@@ -95,7 +97,7 @@ QWindow* QtDesktopShell::make(const QString& label)
     ManagedWindow& managed = m_windows[label];
     QWindow* window = m_factory(label, managed.pageAddress);
     if (!window) {
-        qWarning("The window %s could not be created", qUtf8Printable(label));
+        qCWarning(lcShell, "The window %s could not be created", qUtf8Printable(label));
         return nullptr;
     }
     managed.window = window;
@@ -144,7 +146,7 @@ void QtDesktopShell::applyOptions(QWindow* window, const WindowOptions& options)
     const QPoint physicalPosition = positioned ? QPoint(*options.x, *options.y) : QPoint();
     QScreen* screen = screenFor(options);
     if (!screen) {
-        qWarning("There is no screen to place the window %s on", qUtf8Printable(options.title));
+        qCWarning(lcShell, "There is no screen to place the window %s on", qUtf8Printable(options.title));
         return;
     }
     window->setScreen(screen);
@@ -164,7 +166,7 @@ QWindow* QtDesktopShell::window(const QString& label)
 {
     const auto managed = m_windows.constFind(label);
     if (managed == m_windows.cend()) {
-        qWarning("There is no window labelled %s", qUtf8Printable(label));
+        qCWarning(lcShell, "There is no window labelled %s", qUtf8Printable(label));
         return nullptr;
     }
     return managed->window ? managed->window : make(label);
@@ -240,7 +242,7 @@ void QtDesktopShell::requestClose(const QString& label, bool fromWindowManager)
 {
     const auto managed = m_windows.constFind(label);
     if (managed == m_windows.cend()) {
-        qWarning("There is no window labelled %s to close", qUtf8Printable(label));
+        qCWarning(lcShell, "There is no window labelled %s to close", qUtf8Printable(label));
         return;
     }
     if (fromWindowManager && !managed->options.closable)
@@ -318,11 +320,11 @@ void QtDesktopShell::createTrayIcon(const QString& id, const QString& tooltip, c
                                     TrayClickHandler onClick)
 {
     if (m_trayIcons.contains(id)) {
-        qWarning("A tray icon %s already exists", qUtf8Printable(id));
+        qCWarning(lcShell, "A tray icon %s already exists", qUtf8Printable(id));
         return;
     }
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qInfo("There is no notification area yet; the tray icon shows once there is one");
+        qCInfo(lcShell, "There is no notification area yet; the tray icon shows once there is one");
     auto* icon = new QSystemTrayIcon(QIcon(QPixmap::fromImage(image)), this);
     icon->setToolTip(tooltip);
     connect(icon, &QSystemTrayIcon::activated, this, [onClick](QSystemTrayIcon::ActivationReason reason) {
@@ -381,7 +383,7 @@ bool QtDesktopShell::openUrl(const QUrl& url, QString* error)
         failure = QStringLiteral("No program opened \"%1\"").arg(url.toString());
     if (failure.isEmpty())
         return true;
-    qWarning("%s", qUtf8Printable(failure));
+    qCWarning(lcShell, "%s", qUtf8Printable(failure));
     if (error)
         *error = failure;
     return false;

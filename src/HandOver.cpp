@@ -2,6 +2,7 @@
 #include "src/HandOver.h"
 
 #include "src/InstanceChannel.h"
+#include "src/StartupLog.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>
@@ -36,13 +37,13 @@ bool HandOver::send(const QString& serverName, const QByteArray& message, std::c
 {
     QLocalSocket socket;
     if (!connectWithin(socket, serverName, QDeadlineTimer(patience))) {
-        qInfo().noquote() << "No running copy answered on" << serverName << "-" << socket.errorString();
+        qCInfo(lcStartup).noquote() << "No running copy answered on" << serverName << "-" << socket.errorString();
         return false;
     }
     socket.write(message);
     // Once connected the running copy has been reached: it shows its window on the connection itself.
     if (!socket.waitForBytesWritten(writeTimeoutMs))
-        qInfo().noquote() << "Hand-over message not delivered:" << socket.errorString();
+        qCInfo(lcStartup).noquote() << "Hand-over message not delivered:" << socket.errorString();
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(writeTimeoutMs);

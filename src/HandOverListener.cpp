@@ -2,6 +2,7 @@
 #include "src/HandOverListener.h"
 
 #include "src/InstanceChannel.h"
+#include "src/StartupLog.h"
 
 #include <QDebug>
 #include <QLocalSocket>
@@ -20,7 +21,8 @@ HandOverListener::HandOverListener(const QString& serverName, QObject* parent) :
     // was looked for before a start gets here.
     QLocalServer::removeServer(serverName);
     if (!m_server.listen(serverName))
-        qWarning().noquote() << "Cannot listen for other starts on" << serverName << "-" << m_server.errorString();
+        qCWarning(lcStartup).noquote() << "Cannot listen for other starts on" << serverName << "-"
+                                       << m_server.errorString();
 }
 
 void HandOverListener::acceptPending()

@@ -2,6 +2,7 @@
 #include "src/InterfaceModule.h"
 
 #include "base/ModuleEntry.h"
+#include "src/StartupLog.h"
 
 #include <QDebug>
 
@@ -19,7 +20,7 @@ QWindow* InterfaceModule::create(const QString& label, const QString& pageAddres
         const auto entry = reinterpret_cast<WindowMaker::Entry>(resolveModuleEntry(
             m_folders, QString::fromLatin1(WindowMaker::moduleBaseName), WindowMaker::entryName, &error));
         if (!entry) {
-            qWarning().noquote() << "The interface could not be loaded:" << error;
+            qCWarning(lcStartup).noquote() << "The interface could not be loaded:" << error;
             return nullptr;
         }
         m_maker.reset(entry(m_parts, services));

@@ -2,6 +2,7 @@
 #include "src/NativeCommands.h"
 
 #include "src/OrderlyExit.h"
+#include "src/StartupLog.h"
 
 #include <QDebug>
 
@@ -23,7 +24,7 @@ void NativeCommands::call(const QString& name, ReplyHandler onReply)
         return;
     }
     const QString error = QStringLiteral("Unknown native command: %1").arg(name);
-    qWarning().noquote() << error;
+    qCWarning(lcStartup).noquote() << error;
     onReply({false, {}, error});
 }
 

@@ -3,6 +3,7 @@
 
 #include "src/HandOver.h"
 #include "src/InstanceChannel.h"
+#include "src/StartupLog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -23,7 +24,7 @@ bool SingleInstance::handOverToRunningCopy(const QStringList& arguments)
     if (m_lock.tryLock(0))
         return false;
     if (m_lock.error() != QLockFile::LockFailedError)
-        qWarning() << "Single-instance lock unavailable, error" << m_lock.error();
+        qCWarning(lcStartup) << "Single-instance lock unavailable, error" << m_lock.error();
     return HandOver::send(InstanceChannel::serverName(), HandOver::message(QDir::currentPath(), arguments),
                           listenerPatience);
 }

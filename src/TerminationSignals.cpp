@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/TerminationSignals.h"
 
+#include "src/StartupLog.h"
+
 #include <QDebug>
 #include <QSocketNotifier>
 
@@ -21,7 +23,7 @@ int s_pair[2] = {-1, -1};
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_pair) != 0) {
-        qWarning() << "Cannot watch for termination signals:" << std::strerror(errno);
+        qCWarning(lcStartup) << "Cannot watch for termination signals:" << std::strerror(errno);
         return;
     }
     m_notifier = new QSocketNotifier(s_pair[1], QSocketNotifier::Read, this);

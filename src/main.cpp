@@ -23,6 +23,8 @@ QStringList argumentsOf(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Each subsystem logs in a category of its own, for QT_LOGGING_RULES; the lines themselves stay bare.
+    qSetMessagePattern(QStringLiteral("%{message}"));
     // Settled before anything else: a later start ends at once, without a display or the store.
     SingleInstance instance;
     if (instance.handOverToRunningCopy(argumentsOf(argc, argv)))

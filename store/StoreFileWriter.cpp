@@ -2,6 +2,7 @@
 #include "store/StoreFileWriter.h"
 
 #include "store/PrettyJson.h"
+#include "store/StoreLog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -40,7 +41,7 @@ bool keepUnreadableFile(const QString& filePath, const QString& copyPath, QStrin
         *error = QStringLiteral("cannot keep unreadable store file as %1").arg(copyPath);
         return false;
     }
-    qWarning().noquote() << "Store file was not valid JSON; kept it as" << copyPath;
+    qCWarning(lcStore).noquote() << "Store file was not valid JSON; kept it as" << copyPath;
     return true;
 }
 
@@ -104,7 +105,7 @@ void StoreFileWriter::run()
         QString error;
         const bool written = write(snapshot, unreadableCopyPath, &error);
         if (!written)
-            qWarning().noquote() << "Store write error:" << error;
+            qCWarning(lcStore).noquote() << "Store write error:" << error;
 
         lock.relock();
         if (unreadableCopyPath.isEmpty())

@@ -6,6 +6,7 @@
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"
+#include "ui/InterfaceLog.h"
 #include "ui/InterfaceWindow.h"
 #include "ui/Program.h"
 
@@ -40,7 +41,7 @@ QWindow* InterfaceWindows::create(const QString& label, const QString& pageAddre
     const WindowRole role = windowRoleOf(pageAddress);
     MainServices* services = m_program.mainServices();
     if (role == WindowRole::Main && !services) {
-        qWarning("The program's services are not running; the main window cannot be shown");
+        qCWarning(lcInterface, "The program's services are not running; the main window cannot be shown");
         return nullptr;
     }
 
@@ -92,7 +93,8 @@ bool InterfaceWindows::showView(InterfaceWindow* window, WindowRole role, const 
     QQmlComponent component(&engine(), url, QQmlComponent::PreferSynchronous);
     // Asked first: 6.4 crashes creating a component that failed to load.
     if (!component.isReady()) {
-        qWarning().noquote() << "The view" << url.toString() << "could not be loaded:" << component.errorString();
+        qCWarning(lcInterface).noquote() << "The view" << url.toString()
+                                         << "could not be loaded:" << component.errorString();
         return false;
     }
     QObject* view =
@@ -102,7 +104,8 @@ bool InterfaceWindows::showView(InterfaceWindow* window, WindowRole role, const 
                                                {QStringLiteral("pageAddress"), inputs.pageAddress}});
     auto* item = qobject_cast<QQuickItem*>(view);
     if (!item) {
-        qWarning().noquote() << "The view" << url.toString() << "could not be shown:" << component.errorString();
+        qCWarning(lcInterface).noquote() << "The view" << url.toString()
+                                         << "could not be shown:" << component.errorString();
         delete view;
         return false;
     }

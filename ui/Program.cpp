@@ -4,6 +4,7 @@
 #include "app/MainServices.h"
 #include "base/Clock.h"
 #include "shell/DesktopShell.h"
+#include "ui/InterfaceLog.h"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -97,7 +98,7 @@ bool Program::openUrl(const QString& address)
     QString error;
     if (m_shell.openUrl(QUrl(address), &error))
         return true;
-    qWarning().noquote() << error;
+    qCWarning(lcInterface).noquote() << error;
     return false;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/linux/DBusIdleTime.h"
 
+#include "shell/ShellLog.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -46,7 +48,7 @@ void DBusIdleTime::queryIdleMs(Answer onAnswer)
 {
     query([this, onAnswer = std::move(onAnswer)](std::optional<std::uint32_t> idle) {
         if (!idle)
-            qWarning("%s did not report the idle time", qUtf8Printable(m_service.name));
+            qCWarning(lcShell, "%s did not report the idle time", qUtf8Printable(m_service.name));
         onAnswer(idle);
     });
 }

@@ -2,6 +2,7 @@
 #include "shell/linux/DBusNotifier.h"
 
 #include "base/AppIdentity.h"
+#include "shell/ShellLog.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -56,8 +57,8 @@ void DBusNotifier::takeCapabilities(QDBusPendingCallWatcher* finished)
     const QDBusPendingReply<QStringList> reply = *finished;
     if (reply.isError())
         // Not kept: the next notification asks again. These go out as they are, as a plain-text service shows them.
-        qInfo("The notification service did not tell whether it reads markup: %s",
-              qUtf8Printable(reply.error().message()));
+        qCInfo(lcShell, "The notification service did not tell whether it reads markup: %s",
+               qUtf8Printable(reply.error().message()));
     else
         m_readsBodyMarkup = reply.value().contains(QLatin1String("body-markup"));
     for (const Notification& notification : std::exchange(m_waiting, {}))

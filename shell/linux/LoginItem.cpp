@@ -2,6 +2,7 @@
 #include "shell/LoginItem.h"
 
 #include "base/AppIdentity.h"
+#include "shell/ShellLog.h"
 #include "shell/linux/DesktopEntry.h"
 
 #include <QDir>
@@ -45,8 +46,8 @@ std::optional<QHash<QString, QString>> readEntry()
     if (!file.exists())
         return QHash<QString, QString>();
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("Could not read the login item %s: %s", qUtf8Printable(file.fileName()),
-                 qUtf8Printable(file.errorString()));
+        qCWarning(lcShell, "Could not read the login item %s: %s", qUtf8Printable(file.fileName()),
+                  qUtf8Printable(file.errorString()));
         return std::nullopt;
     }
     return DesktopEntry::readGroup(file.readAll());
@@ -75,13 +76,13 @@ bool LoginItem::add()
                                            "X-GNOME-Autostart-enabled=true\n")
                                 .arg(productName, DesktopEntry::execValue(executablePath(m_executable)));
     if (!QDir().mkpath(autostartDirectory())) {
-        qWarning("Could not create the folder %s for the login item", qUtf8Printable(autostartDirectory()));
+        qCWarning(lcShell, "Could not create the folder %s for the login item", qUtf8Printable(autostartDirectory()));
         return false;
     }
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(content.toUtf8()) < 0 || !file.commit()) {
-        qWarning("Could not write the login item %s: %s", qUtf8Printable(file.fileName()),
-                 qUtf8Printable(file.errorString()));
+        qCWarning(lcShell, "Could not write the login item %s: %s", qUtf8Printable(file.fileName()),
+                  qUtf8Printable(file.errorString()));
         return false;
     }
     return true;
@@ -96,8 +97,8 @@ bool LoginItem::remove()
         return true;
     QFile file(entryPath());
     if (!file.remove()) {
-        qWarning("Could not remove the login item %s: %s", qUtf8Printable(file.fileName()),
-                 qUtf8Printable(file.errorString()));
+        qCWarning(lcShell, "Could not remove the login item %s: %s", qUtf8Printable(file.fileName()),
+                  qUtf8Printable(file.errorString()));
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/linux/PortalAppearance.h"
 
+#include "shell/ShellLog.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -28,7 +30,8 @@ PortalAppearance::PortalAppearance(std::function<void()> onFirstAnswer, QObject*
     // QDBusVariant until something else has registered it.
     if (!bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                      SLOT(takeChange(QDBusMessage))))
-        qInfo("The desktop portal's colour scheme cannot be followed: %s", qUtf8Printable(bus.lastError().message()));
+        qCInfo(lcShell, "The desktop portal's colour scheme cannot be followed: %s",
+               qUtf8Printable(bus.lastError().message()));
 
     QDBusMessage read =
         QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
@@ -42,7 +45,7 @@ void PortalAppearance::takeRead(QDBusPendingCallWatcher* finished)
     finished->deleteLater();
     const QDBusMessage reply = finished->reply();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qInfo("The desktop portal gave no colour scheme: %s", qUtf8Printable(reply.errorMessage()));
+        qCInfo(lcShell, "The desktop portal gave no colour scheme: %s", qUtf8Printable(reply.errorMessage()));
         return;
     }
     take(reply.arguments().constFirst());

@@ -2,6 +2,7 @@
 #include "shell/linux/SystemIdleTimeSource.h"
 
 #include "base/Clock.h"
+#include "shell/ShellLog.h"
 #include "shell/linux/DBusIdleTime.h"
 #include "shell/linux/X11IdleTime.h"
 
@@ -57,7 +58,7 @@ void SystemIdleTimeSource::probeService(std::size_t index, Answer onAnswer)
     if (index == m_services.size()) {
         // Said once: the search goes on quietly every minute.
         if (!std::exchange(m_toldNoneOffered, true))
-            qInfo("The desktop offers no idle time");
+            qCInfo(lcShell, "The desktop offers no idle time");
         onAnswer(std::nullopt);
         return;
     }
@@ -75,7 +76,7 @@ void SystemIdleTimeSource::probeService(std::size_t index, Answer onAnswer)
 void SystemIdleTimeSource::choose(IdleTimeSource* source, const QString& name)
 {
     m_chosen = source;
-    qInfo("Idle time comes from %s", qUtf8Printable(name));
+    qCInfo(lcShell, "Idle time comes from %s", qUtf8Printable(name));
 }
 
 std::unique_ptr<IdleTimeSource> createSystemIdleTimeSource(const Clock& clock)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/linux/X11IdleTime.h"
 
+#include "shell/ShellLog.h"
+
 #include <QtGlobal>
 
 #include <X11/Xlib.h>
@@ -35,7 +37,7 @@ void X11IdleTime::queryIdleMs(Answer onAnswer)
 {
     const auto idle = query();
     if (!idle)
-        qWarning("The X11 screen saver extension did not report the idle time");
+        qCWarning(lcShell, "The X11 screen saver extension did not report the idle time");
     onAnswer(idle);
 }
 
