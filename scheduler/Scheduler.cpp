@@ -8,12 +8,13 @@
 #include "model/SettingsStore.h"
 #include "model/StoredRecordReader.h"
 #include "scheduler/BreakWindowTargets.h"
+#include "scheduler/BreakWindows.h"
 #include "scheduler/HoursWindow.h"
 #include "scheduler/IdleMonitor.h"
+#include "scheduler/Notices.h"
 #include "scheduler/SoundCue.h"
 #include "scheduler/StatusStore.h"
 #include "scheduler/ZoneOffsets.h"
-#include "shell/DesktopShell.h"
 #include "store/KeyValueStore.h"
 
 #include <QDebug>
@@ -27,7 +28,6 @@
 struct Scheduler::Opening
 {
     BreakDefinition breakDefinition;
-    QStringList labels;
     qint64 requestedAt = 0;
     bool anyCreated = false;
     bool ended = false;
@@ -79,9 +79,11 @@ Scheduler::Scheduler(const Services& services, QObject* parent) : QObject(parent
     // A coarse timer may run a tick late enough to skip the one second that sends the two-minute notice.
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Scheduler::tick);
-    connect(&m_services.shell, &DesktopShell::windowCreated, this, &Scheduler::onWindowCreated);
-    connect(&m_services.shell, &DesktopShell::windowDestroyed, this, &Scheduler::onWindowDestroyed);
-    connect(&m_services.shell, &DesktopShell::windowFailed, this, &Scheduler::onWindowFailed);
+    connect(&m_services.windows, &BreakWindows::windowCreated, this, &Scheduler::onWindowCreated);
+    connect(&m_services.windows, &BreakWindows::windowDestroyed, this,
+            [this](const QString& window) { endOpening(window, false); });
+    connect(&m_services.windows, &BreakWindows::windowFailed, this,
+            [this](const QString& window) { endOpening(window, true); });
     // A pause, or an idle spell that held a due break, has ended: what it shifted goes to disk now.
     connect(&m_services.status, &StatusStore::isPausedChanged, this, &Scheduler::saveUnsavedPauseShift);
     connect(&m_services.status, &StatusStore::isIdleChanged, this, &Scheduler::saveUnsavedPauseShift);
@@ -387,52 +389,26 @@ void Scheduler::updateGlobalNextBreak(const BreakList& breaks)
 void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 startedAt, qint64 endsAt)
 {
     const AppSettings& settings = m_services.settings.settings();
-    const QString address = breakPageOf(breakDefinition, startedAt, endsAt).address();
     const auto targets =
-        breakWindowTargets(settings.displayTarget, settings.selectedMonitorName, m_services.shell.monitors());
+        breakWindowTargets(settings.displayTarget, settings.selectedMonitorName, m_services.windows.monitors());
 
+    // Made before the windows are asked for: the desktop may report one created at once.
     m_opening = std::make_unique<Opening>();
     m_opening->breakDefinition = breakDefinition;
     m_opening->requestedAt = m_services.clock.nowMs();
-    for (qsizetype i = 0; i < targets.size(); ++i)
-        m_opening->labels.append(QStringLiteral("break_window_") + QString::number(i));
-
-    // Labels are listed before any window is asked for: a shell may report creation at once.
-    const QStringList labels = m_opening->labels;
-    for (qsizetype i = 0; i < targets.size(); ++i) {
-        WindowOptions options;
-        options.title = QStringLiteral("Break Time");
-        options.fullscreen = true;
-        options.alwaysOnTop = true;
-        options.closable = false;
-        if (targets.at(i)) {
-            options.x = targets.at(i)->x();
-            options.y = targets.at(i)->y();
-        }
-        m_services.shell.createWindow(labels.at(i), address, options);
-    }
+    m_services.windows.open(targets, breakPageOf(breakDefinition, startedAt, endsAt).address());
     m_windowSpawnLock = false;
 }
 
-void Scheduler::onWindowCreated(const QString& label)
+void Scheduler::onWindowCreated()
 {
-    if (m_opening && m_opening->labels.contains(label))
+    if (m_opening)
         m_opening->anyCreated = true;
 }
 
-void Scheduler::onWindowDestroyed(const QString& label)
+void Scheduler::endOpening(const QString& window, bool windowFailed)
 {
-    endOpening(label, false);
-}
-
-void Scheduler::onWindowFailed(const QString& label)
-{
-    endOpening(label, true);
-}
-
-void Scheduler::endOpening(const QString& label, bool windowFailed)
-{
-    if (!m_opening || m_opening->ended || !m_opening->labels.contains(label))
+    if (!m_opening || m_opening->ended)
         return;
     const BreakDefinition ended = m_opening->breakDefinition;
     if (m_state.activeBreakSession) {
@@ -462,26 +438,20 @@ void Scheduler::endOpening(const QString& label, bool windowFailed)
             saveState();
         }
     }
-    finishOpening(label);
+    finishOpening(window);
     updateGlobalNextBreak(m_services.breaks.breaks());
 }
 
-void Scheduler::finishOpening(const QString& goneLabel)
+void Scheduler::finishOpening(const QString& goneWindow)
 {
     m_opening->ended = true;
-    for (const QString& label : std::as_const(m_opening->labels)) {
-        if (label != goneLabel)
-            m_services.shell.closeWindow(label);
-    }
+    m_services.windows.closeAllBut(goneWindow);
     m_services.status.setActiveBreak(std::nullopt);
 }
 
 bool Scheduler::breakWindowsStillOpen() const
 {
-    if (!m_opening)
-        return false;
-    return std::any_of(m_opening->labels.begin(), m_opening->labels.end(),
-                       [this](const QString& label) { return m_services.shell.hasWindow(label); });
+    return m_opening && m_services.windows.anyOpen();
 }
 
 bool Scheduler::openingTimedOut(qint64 now) const
@@ -496,7 +466,7 @@ void Scheduler::sendTwoMinuteNotice(const BreakDefinition& next, qint64 at)
     if (m_noticeSentFor == key)
         return;
     m_noticeSentFor = key;
-    m_services.shell.showNotification(
+    m_services.notices.show(
         QStringLiteral("Restova"), next.name + QStringLiteral(" in 2 minutes."),
         [](const QString& error) { qWarning().noquote() << "[Scheduler] Notification failed" << error; });
 }

@@ -12,10 +12,11 @@
 #include <optional>
 
 class BreakStore;
+class BreakWindows;
 class Clock;
-class DesktopShell;
 class IdleMonitor;
 class KeyValueStore;
+class Notices;
 class SettingsStore;
 class SoundCue;
 class StatusStore;
@@ -48,7 +49,8 @@ public:
         SettingsStore& settings;
         BreakStore& breaks;
         StatusStore& status;
-        DesktopShell& shell;
+        BreakWindows& windows;
+        Notices& notices;
         SoundCue& sound;
         IdleMonitor& idle;
     };
@@ -86,13 +88,11 @@ private:
     void playCueFor(const BreakDefinition& breakDefinition);
     bool breakWindowsStillOpen() const;
     bool openingTimedOut(qint64 now) const;
-    void onWindowCreated(const QString& label);
-    void onWindowDestroyed(const QString& label);
-    void onWindowFailed(const QString& label);
+    void onWindowCreated();
     // The first window of the opening to go away, or to fail to appear, decides how the break goes on.
-    void endOpening(const QString& label, bool windowFailed);
-    // Closes the opening's windows but `goneLabel` and lets the scheduler tick again.
-    void finishOpening(const QString& goneLabel);
+    void endOpening(const QString& window, bool windowFailed);
+    // Closes the opening's windows but `goneWindow` and lets the scheduler tick again.
+    void finishOpening(const QString& goneWindow);
     const ZoneOffsets& zoneOffsets();
 
     Services m_services;
