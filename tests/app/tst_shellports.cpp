@@ -93,7 +93,8 @@ void TestShellPorts::noticesAndIdleTimeGoThroughTheShell()
     ShellNotices notices(shell);
     shell.setNotificationError(QStringLiteral("no service"));
     QString failure;
-    notices.show(QStringLiteral("Restova"), QStringLiteral("Body"), [&failure](const QString& error) { failure = error; });
+    notices.show(QStringLiteral("Restova"), QStringLiteral("Body"),
+                 [&failure](const QString& error) { failure = error; });
     const QList<FakeDesktopShell::Notification> expected{{"Restova", "Body"}};
     QCOMPARE(shell.notifications(), expected);
     QTRY_COMPARE(failure, QStringLiteral("no service"));

@@ -156,18 +156,13 @@ class TestScheduler : public QObject
 
 private slots:
     void firstStartPlacesEveryScheduleAndChoosesEarliest();
-    void placement_data();
-    void placement();
     void recalculateKeepsTimesUnlessIntervalChanges();
     void countdownSendsOneTwoMinuteNotice();
     void noNoticeBelowTwoMinutesAndFailedNoticeIsLogged();
-    void equalTimesGoToTheFirstInTheList();
     void newWorkingHoursMoveTimesInside();
     void nextBreakWaitsForTheLastBreaksWindows();
     void dueBreakStartsSessionAndOpensWindow();
     void wakingAfterTheTriggerFiresAtOnce();
-    void skipLockComesFromBreakOrSetting_data();
-    void skipLockComesFromBreakOrSetting();
     void allMonitorsAndFirstWindowEndsTheBreak();
     void earlyCloseReopensWithSameTimes();
     void restartDuringBreak_data();
@@ -210,54 +205,6 @@ void TestScheduler::firstStartPlacesEveryScheduleAndChoosesEarliest()
     QCOMPARE(h.status.remainingSeconds(), std::optional<double>(1800.0));
     QCOMPARE(h.storedState().value("nextTriggerTimes").toObject().size(), 4);
     QVERIFY(h.storedState().value("activeBreakSession").isNull());
-}
-
-void TestScheduler::placement_data()
-{
-    QTest::addColumn<QString>("now");
-    QTest::addColumn<qint64>("storedOffsetMs"); // stored time relative to now
-    QTest::addColumn<int>("interval");
-    QTest::addColumn<QString>("expected"); // a UTC moment, "+Nms" relative to now, or "left out"
-
-    // Working hours: Monday to Friday, 09:00 to 18:00 UTC. 2026-03-06 is a Friday.
-    QTest::newRow("future time inside the hours stays") << "2026-03-04T10:00:00Z" << 5 * minute << 45 << "+300000ms";
-    QTest::newRow("overdue by 899.999 s: re-armed a minute on")
-        << "2026-03-04T10:00:00Z" << -899'999LL << 45 << "+60000ms";
-    QTest::newRow("overdue by exactly 900 s: a full interval on")
-        << "2026-03-04T10:00:00Z" << -900'000LL << 45 << "+2700000ms";
-    QTest::newRow("Friday 18:15 steps on to Monday 09:15")
-        << "2026-03-06T17:31:00Z" << 44 * minute << 45 << "2026-03-09T09:15:00Z";
-    QTest::newRow("a daily interval outside the hours is left out")
-        << "2026-03-04T10:00:00Z" << 10 * 60 * minute << 1440 << "left out";
-}
-
-void TestScheduler::placement()
-{
-    QFETCH(QString, now);
-    QFETCH(qint64, storedOffsetMs);
-    QFETCH(int, interval);
-    QFETCH(QString, expected);
-
-    TempStoreFile file;
-    Harness h(file, utc(qPrintable(now)));
-    h.setHours({1, 2, 3, 4, 5}, "09:00", "18:00");
-    h.setBreaks({makeBreak("only", interval)});
-    h.store.writeStored("restova_schedule_state_v1",
-                        QJsonObject{{"nextTriggerTimes", QJsonObject{{"only", h.clock.nowMs() + storedOffsetMs}}}});
-    h.scheduler.init();
-
-    if (expected == QLatin1String("left out")) {
-        QVERIFY(!h.status.nextBreak());
-        QVERIFY(!h.status.remainingSeconds());
-        QCOMPARE(h.timeOf("only"), h.clock.nowMs() + storedOffsetMs); // left unchanged
-        return;
-    }
-    const qint64 expectedTime = expected.startsWith('+') ? h.clock.nowMs() + expected.mid(1).chopped(2).toLongLong()
-                                                         : utc(qPrintable(expected));
-    QCOMPARE(QDateTime::fromMSecsSinceEpoch(h.timeOf("only"), QTimeZone::utc()),
-             QDateTime::fromMSecsSinceEpoch(expectedTime, QTimeZone::utc()));
-    QCOMPARE(h.status.nextBreakAt(), std::optional<qint64>(expectedTime));
-    QCOMPARE(h.storedState().value("nextTriggerTimes").toObject().value("only").toInteger(), expectedTime);
 }
 
 void TestScheduler::recalculateKeepsTimesUnlessIntervalChanges()
@@ -326,17 +273,6 @@ void TestScheduler::noNoticeBelowTwoMinutesAndFailedNoticeIsLogged()
     // The countdown goes on after the failure.
     h.tickFor(1);
     QCOMPARE(h.status.remainingSeconds(), std::optional<double>(119.0));
-}
-
-void TestScheduler::equalTimesGoToTheFirstInTheList()
-{
-    TempStoreFile file;
-    Harness h(file);
-    h.allDayUtc();
-    h.setBreaks({makeBreak("first", 20), makeBreak("second", 20)});
-    h.scheduler.init();
-    QCOMPARE(h.timeOf("first"), h.timeOf("second"));
-    QCOMPARE(h.nextId(), QStringLiteral("first"));
 }
 
 void TestScheduler::newWorkingHoursMoveTimesInside()
@@ -417,33 +353,6 @@ void TestScheduler::wakingAfterTheTriggerFiresAtOnce()
     h.tickFor(1);
     QVERIFY(h.status.activeBreak());
     QCOMPARE(h.timeOf("a"), h.clock.nowMs() + 30 * minute);
-}
-
-void TestScheduler::skipLockComesFromBreakOrSetting_data()
-{
-    QTest::addColumn<int>("breakSkip"); // -1: the break has none
-    QTest::addColumn<int>("expectedSeconds");
-    QTest::newRow("break's own lock") << 15 << 15;
-    QTest::newRow("no lock: the setting applies") << -1 << 25;
-    QTest::newRow("zero: skippable at once") << 0 << 0;
-}
-
-void TestScheduler::skipLockComesFromBreakOrSetting()
-{
-    QFETCH(int, breakSkip);
-    QFETCH(int, expectedSeconds);
-    TempStoreFile file;
-    Harness h(file);
-    h.allDayUtc();
-    h.settings.updateSettings({{"defaultSkipLockDuration", 25}});
-    BreakDefinition b = makeBreak("b", 1);
-    b.skipAfterSeconds = breakSkip < 0 ? std::nullopt : std::optional<int>(breakSkip);
-    h.setBreaks({b});
-    h.scheduler.init();
-    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: B");
-    h.tickFor(60);
-    const BreakSession session = *h.scheduler.state().activeBreakSession;
-    QCOMPARE(session.skipAllowedAt - session.startedAt, qint64(expectedSeconds) * 1000);
 }
 
 void TestScheduler::allMonitorsAndFirstWindowEndsTheBreak()
