@@ -2,6 +2,9 @@
 #pragma once
 
 #include "app/AutostartSync.h"
+#include "app/ShellBreakWindows.h"
+#include "app/ShellIdleTime.h"
+#include "app/ShellNotices.h"
 #include "app/TrayController.h"
 #include "app/WindowRole.h"
 #include "model/BreakStore.h"
@@ -60,6 +63,9 @@ private:
     // Children, so QML never takes them for its own.
     SettingsStore* m_settings;
     BreakStore* m_breaks;
+    ShellIdleTime m_systemIdleTime;
+    ShellNotices m_notices;
+    ShellBreakWindows m_breakWindows;
     IdleMonitor m_idle;
     AudioService m_audio;
     Scheduler m_scheduler;

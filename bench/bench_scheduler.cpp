@@ -2,7 +2,9 @@
 // The scheduler's hot paths: placing unplaceable schedules (the worst case of the next-break search)
 // against the same search with a QDateTime conversion per moment, and one counting tick.
 #include "FakeClock.h"
-#include "FakeDesktopShell.h"
+#include "FakeBreakWindows.h"
+#include "FakeIdleTime.h"
+#include "FakeNotices.h"
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
 #include "scheduler/IdleMonitor.h"
@@ -88,10 +90,12 @@ int main(int argc, char* argv[])
     SettingsStore settings(store, [] { return false; });
     BreakStore breaks(store);
     StatusStore status(clock);
-    FakeDesktopShell shell;
+    FakeBreakWindows windows;
+    FakeNotices notices;
+    FakeIdleTime idleTime;
     SilentCue cue;
-    IdleMonitor idle(clock, settings, status, shell);
-    Scheduler scheduler({clock, store, settings, breaks, status, shell, cue, idle});
+    IdleMonitor idle(clock, settings, status, idleTime);
+    Scheduler scheduler({clock, store, settings, breaks, status, windows, notices, cue, idle});
     settings.loadSettings();
     breaks.loadBreaks();
 

@@ -4,12 +4,12 @@
 #include "model/SettingsStore.h"
 #include "scheduler/AudioOutput.h"
 #include "scheduler/Cue.h"
-#include "shell/DesktopShell.h"
+#include "scheduler/Notices.h"
 
 #include <QDebug>
 
-AudioService::AudioService(const SettingsStore& settings, DesktopShell& shell, AudioOutput& output, QObject* parent)
-    : QObject(parent), m_settings(settings), m_shell(shell), m_output(output)
+AudioService::AudioService(const SettingsStore& settings, Notices& notices, AudioOutput& output, QObject* parent)
+    : QObject(parent), m_settings(settings), m_notices(notices), m_output(output)
 {
 }
 
@@ -45,7 +45,7 @@ void AudioService::playDigital()
 
 void AudioService::playSystemSound()
 {
-    m_shell.showNotification(QStringLiteral("Restova"), QStringLiteral("Time for a break!"), [](const QString& error) {
+    m_notices.show(QStringLiteral("Restova"), QStringLiteral("Time for a break!"), [](const QString& error) {
         qWarning().noquote() << "[AudioService] Failed to play system sound" << error;
     });
 }

@@ -6,7 +6,7 @@
 #include <QObject>
 
 class AudioOutput;
-class DesktopShell;
+class Notices;
 class SettingsStore;
 struct Cue;
 
@@ -18,7 +18,7 @@ class AudioService : public QObject, public SoundCue
     Q_OBJECT
 
 public:
-    AudioService(const SettingsStore& settings, DesktopShell& shell, AudioOutput& output, QObject* parent = nullptr);
+    AudioService(const SettingsStore& settings, Notices& notices, AudioOutput& output, QObject* parent = nullptr);
 
     Q_INVOKABLE void playSound() override;
     // Opens the output ahead of the first cue, so that cue starts without the wait.
@@ -32,6 +32,6 @@ private:
     void playCue(const Cue& cue, const char* failureMessage);
 
     const SettingsStore& m_settings;
-    DesktopShell& m_shell;
+    Notices& m_notices;
     AudioOutput& m_output;
 };

@@ -4,13 +4,13 @@
 #include "base/Clock.h"
 #include "model/SettingsStore.h"
 #include "scheduler/StatusStore.h"
-#include "shell/DesktopShell.h"
+#include "scheduler/SystemIdleTime.h"
 
 #include <QEvent>
 
-IdleMonitor::IdleMonitor(const Clock& clock, const SettingsStore& settings, StatusStore& status, DesktopShell& shell,
-                         QObject* parent)
-    : QObject(parent), m_clock(clock), m_settings(settings), m_status(status), m_shell(shell),
+IdleMonitor::IdleMonitor(const Clock& clock, const SettingsStore& settings, StatusStore& status,
+                         SystemIdleTime& systemIdleTime, QObject* parent)
+    : QObject(parent), m_clock(clock), m_settings(settings), m_status(status), m_systemIdleTime(systemIdleTime),
       m_lastActivityFallback(clock.nowMs())
 {
     m_checkInterval.setInterval(checkIntervalMs);
@@ -46,7 +46,7 @@ void IdleMonitor::checkIdleStatus()
         m_status.setIdle(false);
         return;
     }
-    m_shell.querySystemIdleTime(this, [this](std::optional<quint32> idleMs) { applyIdleTime(idleMs); });
+    m_systemIdleTime.query(this, [this](std::optional<quint32> idleMs) { applyIdleTime(idleMs); });
 }
 
 void IdleMonitor::applyIdleTime(std::optional<quint32> idleMs)

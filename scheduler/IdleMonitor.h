@@ -8,9 +8,9 @@
 #include <optional>
 
 class Clock;
-class DesktopShell;
 class SettingsStore;
 class StatusStore;
+class SystemIdleTime;
 
 // Tells the scheduler whether the user is away: every five seconds it asks the desktop's idle time and
 // compares the answer, when it comes, with the threshold. Where the desktop cannot tell, the main window's own
@@ -22,7 +22,7 @@ class IdleMonitor : public QObject
 public:
     static constexpr int checkIntervalMs = 5000;
 
-    IdleMonitor(const Clock& clock, const SettingsStore& settings, StatusStore& status, DesktopShell& shell,
+    IdleMonitor(const Clock& clock, const SettingsStore& settings, StatusStore& status, SystemIdleTime& systemIdleTime,
                 QObject* parent = nullptr);
 
     // The window whose input counts when the desktop cannot tell the idle time.
@@ -45,7 +45,7 @@ private:
     const Clock& m_clock;
     const SettingsStore& m_settings;
     StatusStore& m_status;
-    DesktopShell& m_shell;
+    SystemIdleTime& m_systemIdleTime;
     QPointer<QObject> m_activitySource;
     QTimer m_checkInterval;
     qint64 m_lastActivityFallback;

@@ -8,26 +8,25 @@
 #include "model/SettingsStore.h"
 #include "model/StoredRecordReader.h"
 #include "scheduler/BreakWindowTargets.h"
+#include "scheduler/BreakWindows.h"
 #include "scheduler/HoursWindow.h"
 #include "scheduler/IdleMonitor.h"
+#include "scheduler/Notices.h"
 #include "scheduler/SoundCue.h"
 #include "scheduler/StatusStore.h"
+#include "scheduler/TriggerPlacement.h"
 #include "scheduler/ZoneOffsets.h"
-#include "shell/DesktopShell.h"
 #include "store/KeyValueStore.h"
 
 #include <QDebug>
 #include <QTimeZone>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <variant>
 
 // The windows of one break, from the request until the first of them goes away.
 struct Scheduler::Opening
 {
     BreakDefinition breakDefinition;
-    QStringList labels;
     qint64 requestedAt = 0;
     bool anyCreated = false;
     bool ended = false;
@@ -41,13 +40,6 @@ BreakPage breakPageOf(const BreakDefinition& breakDefinition, qint64 startedAt, 
         breakDefinition.skipAfterSeconds ? QString::number(*breakDefinition.skipAfterSeconds) : QString();
     return {breakDefinition.id,   startedAt, endsAt, breakDefinition.name, breakDefinition.description,
             breakDefinition.icon, skip};
-}
-
-constexpr qint64 msPerMinute = 60'000;
-
-qint64 intervalMs(const BreakDefinition& breakDefinition)
-{
-    return qint64(breakDefinition.intervalMinutes) * msPerMinute;
 }
 
 BreakDefinition quickBreakRecord(qint64 now, const QJsonObject& request)
@@ -75,13 +67,15 @@ BreakDefinition quickBreakRecord(qint64 now, const QJsonObject& request)
 
 Scheduler::Scheduler(const Services& services, QObject* parent) : QObject(parent), m_services(services)
 {
-    m_timer.setInterval(tickIntervalMs);
+    m_timer.setInterval(int(TickRules::tickIntervalMs));
     // A coarse timer may run a tick late enough to skip the one second that sends the two-minute notice.
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Scheduler::tick);
-    connect(&m_services.shell, &DesktopShell::windowCreated, this, &Scheduler::onWindowCreated);
-    connect(&m_services.shell, &DesktopShell::windowDestroyed, this, &Scheduler::onWindowDestroyed);
-    connect(&m_services.shell, &DesktopShell::windowFailed, this, &Scheduler::onWindowFailed);
+    connect(&m_services.windows, &BreakWindows::windowCreated, this, &Scheduler::onWindowCreated);
+    connect(&m_services.windows, &BreakWindows::windowDestroyed, this,
+            [this](const QString& window) { endOpening(window, false); });
+    connect(&m_services.windows, &BreakWindows::windowFailed, this,
+            [this](const QString& window) { endOpening(window, true); });
     // A pause, or an idle spell that held a due break, has ended: what it shifted goes to disk now.
     connect(&m_services.status, &StatusStore::isPausedChanged, this, &Scheduler::saveUnsavedPauseShift);
     connect(&m_services.status, &StatusStore::isIdleChanged, this, &Scheduler::saveUnsavedPauseShift);
@@ -132,11 +126,73 @@ void Scheduler::stop()
     m_initialized = false;
 }
 
+// Every effect's state change is already in m_state; what is left is telling the world, in order.
+struct Scheduler::EffectApplier
+{
+    Scheduler& scheduler;
+    qint64 now;
+
+    void operator()(const TickRules::Effect::ReportMissingWindows&) const
+    {
+        qWarning() << "[Scheduler] Found activeBreakSession without a window. Respawning instantly!";
+    }
+    void operator()(const TickRules::Effect::Respawn& respawn) const
+    {
+        const BreakSession& session = *scheduler.m_state.activeBreakSession;
+        scheduler.m_windowSpawnLock = true;
+        scheduler.m_services.status.setActiveBreak(respawn.breakDefinition);
+        scheduler.spawnBreakWindow(respawn.breakDefinition, session.startedAt, session.endsAt);
+    }
+    void operator()(const TickRules::Effect::DropSession&) const { scheduler.saveState(); }
+    void operator()(const TickRules::Effect::ResumeExpiredPause&) const
+    {
+        scheduler.m_services.status.resumeScheduler();
+    }
+    void operator()(const TickRules::Effect::ShiftForPause&) const { scheduler.savePauseShift(now); }
+    void operator()(const TickRules::Effect::HoldWhileIdle&) const
+    {
+        qInfo() << "[Scheduler] User is idle. Pausing Restova until return.";
+        scheduler.savePauseShift(now);
+    }
+    void operator()(const TickRules::Effect::Postpone& postpone) const
+    {
+        qInfo().noquote() << "[Scheduler] User is idle. Postponing break:" << postpone.name;
+        scheduler.saveState();
+    }
+    void operator()(const TickRules::Effect::PlaceNextBreak&) const
+    {
+        scheduler.updateGlobalNextBreak(scheduler.m_services.breaks.breaks());
+    }
+    void operator()(const TickRules::Effect::SendNotice& notice) const
+    {
+        scheduler.m_noticeSentFor = std::pair(notice.breakId, notice.at);
+        scheduler.m_services.notices.show(
+            QStringLiteral("Restova"), notice.name + QStringLiteral(" in 2 minutes."),
+            [](const QString& error) { qWarning().noquote() << "[Scheduler] Notification failed" << error; });
+    }
+    void operator()(const TickRules::Effect::CountDown& countDown) const
+    {
+        scheduler.m_services.status.setRemainingSeconds(countDown.remainingSeconds);
+    }
+    void operator()(const TickRules::Effect::StartBreak& start) const
+    {
+        const BreakDefinition& started = start.breakDefinition;
+        const BreakSession& session = *scheduler.m_state.activeBreakSession;
+        StatusStore& status = scheduler.m_services.status;
+        status.setRemainingSeconds(0.0);
+        qInfo().noquote() << "[Scheduler] Triggering break:" << started.name;
+        scheduler.m_windowSpawnLock = true;
+        status.setActiveBreak(started);
+        scheduler.playCueFor(started);
+        scheduler.saveState();
+        scheduler.spawnBreakWindow(started, session.startedAt, session.endsAt);
+    }
+};
+
 void Scheduler::tick()
 {
-    StatusStore& status = m_services.status;
     const qint64 now = m_services.clock.nowMs();
-    if (status.activeBreak() || m_windowSpawnLock) {
+    if (m_services.status.activeBreak() || m_windowSpawnLock) {
         if (openingTimedOut(now)) {
             qWarning() << "[Scheduler] Break windows did not open; trying again.";
             finishOpening(QString());
@@ -144,101 +200,29 @@ void Scheduler::tick()
         return;
     }
 
-    if (m_state.activeBreakSession && respawnRunningBreak(now))
-        return;
-
-    const BreakList& breaks = m_services.breaks.breaks();
-    if (status.isPaused()) {
-        const auto expiration = status.pauseExpiration();
-        if (expiration && now >= *expiration) {
-            status.resumeScheduler();
-        } else {
-            shiftAllTriggerTimes(tickIntervalMs);
-            savePauseShift(now);
-            updateGlobalNextBreak(breaks);
-            return;
-        }
-    }
-
-    if (!status.nextBreak() || !status.nextBreakAt()) {
-        updateGlobalNextBreak(breaks);
-        return;
-    }
-    const BreakDefinition& next = *status.nextBreak();
-    const qint64 nextAt = *status.nextBreakAt();
-    const double remaining = double(Moments::between(now, nextAt)) / 1000.0;
-
-    if (std::floor(remaining) == noticeSeconds)
-        sendTwoMinuteNotice(next, nextAt);
-
-    if (remaining > 0) {
-        status.setRemainingSeconds(remaining);
-        return;
-    }
-
-    if (status.isIdle()) {
-        const QString& behavior = m_services.settings.settings().idleBehavior;
-        if (behavior == QLatin1String("pause")) {
-            qInfo() << "[Scheduler] User is idle. Pausing Restova until return.";
-            shiftAllTriggerTimes(tickIntervalMs);
-            savePauseShift(now);
-            updateGlobalNextBreak(breaks);
-            return;
-        }
-        if (behavior == QLatin1String("postpone")) {
-            qInfo().noquote() << "[Scheduler] User is idle. Postponing break:" << next.name;
-            m_state.nextTriggerTimes.insert(next.id, Moments::later(now, idlePostponeMs));
-            saveState();
-            updateGlobalNextBreak(breaks);
-            return;
-        }
-    }
-
-    // The previous break's windows are still closing: their labels are taken until they are gone.
-    if (breakWindowsStillOpen())
-        return;
-    startBreak(next, now);
+    TickRules::TickOutcome outcome =
+        TickRules::decideTick(tickInput(now), m_services.settings.settings(), m_services.breaks.breaks(), m_state);
+    if (outcome.state)
+        m_state = std::move(*outcome.state);
+    // The effects own what they carry: the status and the list they came from may change on the way.
+    const EffectApplier apply{*this, now};
+    for (const TickRules::TickEffect& effect : std::as_const(outcome.effects))
+        std::visit(apply, effect);
 }
 
-bool Scheduler::respawnRunningBreak(qint64 now)
+TickRules::TickInput Scheduler::tickInput(qint64 now) const
 {
-    const BreakSession session = *m_state.activeBreakSession;
-    if (now < session.endsAt) {
-        // The windows of the previous opening must be gone before their labels are used again.
-        if (breakWindowsStillOpen())
-            return true;
-        qWarning() << "[Scheduler] Found activeBreakSession without a window. Respawning instantly!";
-        const BreakList breaks = m_services.breaks.breaks();
-        if (const BreakDefinition* found = findBreakById(breaks, session.breakId)) {
-            m_windowSpawnLock = true;
-            m_services.status.setActiveBreak(*found);
-            spawnBreakWindow(*found, session.startedAt, session.endsAt);
-            return true;
-        }
-    }
-    m_state.activeBreakSession.reset();
-    saveState();
-    return false;
-}
-
-void Scheduler::startBreak(BreakDefinition breakDefinition, qint64 now)
-{
-    StatusStore& status = m_services.status;
-    status.setRemainingSeconds(0.0);
-    qInfo().noquote() << "[Scheduler] Triggering break:" << breakDefinition.name;
-    m_windowSpawnLock = true;
-    status.setActiveBreak(breakDefinition);
-
-    const int skipLockSeconds =
-        breakDefinition.skipAfterSeconds.value_or(m_services.settings.settings().defaultSkipLockDuration);
-    const qint64 startedAt = m_services.clock.nowMs();
-    const qint64 endsAt = Moments::later(startedAt, Moments::secondsInMs(breakDefinition.durationSeconds));
-    m_state.activeBreakSession = BreakSession{breakDefinition.id, startedAt, endsAt,
-                                              Moments::later(startedAt, Moments::secondsInMs(skipLockSeconds))};
-    playCueFor(breakDefinition);
-    m_state.nextTriggerTimes.insert(breakDefinition.id, Moments::later(now, intervalMs(breakDefinition)));
-    saveState();
-    spawnBreakWindow(breakDefinition, startedAt, endsAt);
+    const StatusStore& status = m_services.status;
+    TickRules::TickInput input;
+    input.now = now;
+    input.nextBreak = status.nextBreak() ? &*status.nextBreak() : nullptr;
+    input.nextBreakAt = status.nextBreakAt();
+    input.isPaused = status.isPaused();
+    input.pauseExpiration = status.pauseExpiration();
+    input.isIdle = status.isIdle();
+    input.windowsClosing = breakWindowsStillOpen();
+    input.noticeSentFor = m_noticeSentFor ? &*m_noticeSentFor : nullptr;
+    return input;
 }
 
 void Scheduler::triggerQuickBreak(const QJsonObject& request)
@@ -257,17 +241,13 @@ void Scheduler::triggerQuickBreak(const QJsonObject& request)
 
     const qint64 end = Moments::later(now, Moments::secondsInMs(record.durationSeconds));
     const qint64 skipAllowedAt = Moments::later(now, Moments::secondsInMs(*record.skipAfterSeconds));
-    for (const BreakDefinition& scheduled : m_services.breaks.breaks()) {
-        if (!scheduled.enabled)
-            continue;
-        const auto time = m_state.nextTriggerTimes.constFind(scheduled.id);
-        if (time == m_state.nextTriggerTimes.constEnd() || *time == 0 || *time > end)
-            continue;
+    TriggerPlacement::QuickBreakClearance clearance =
+        TriggerPlacement::clearForQuickBreak(m_state.nextTriggerTimes, end, m_services.breaks.breaks());
+    for (const QString& moved : std::as_const(clearance.moved))
         qInfo().noquote() << QStringLiteral(
                                  "[Scheduler] Skipping scheduled break '%1' because it overlaps with Quick Break.")
-                                 .arg(scheduled.name);
-        m_state.nextTriggerTimes.insert(scheduled.id, Moments::later(end, intervalMs(scheduled)));
-    }
+                                 .arg(moved);
+    m_state.nextTriggerTimes = std::move(clearance.times);
 
     m_state.activeBreakSession = BreakSession{record.id, now, end, skipAllowedAt};
     playCueFor(record);
@@ -310,22 +290,10 @@ void Scheduler::saveUnsavedPauseShift()
 void Scheduler::recalculate(const BreakList& breaks, const BreakList* previousBreaks)
 {
     const qint64 now = m_services.clock.nowMs();
-    bool changed = false;
-    for (const BreakDefinition& current : breaks) {
-        if (!current.enabled)
-            continue;
-        const qint64 restarted = Moments::later(now, intervalMs(current));
-        const BreakDefinition* previous = previousBreaks ? findBreakById(*previousBreaks, current.id) : nullptr;
-        if (previous && previous->intervalMinutes != current.intervalMinutes) {
-            m_state.nextTriggerTimes.insert(current.id, restarted);
-            changed = true;
-        } else if (m_state.nextTriggerTimes.value(current.id, 0) == 0) {
-            m_state.nextTriggerTimes.insert(current.id, restarted);
-            changed = true;
-        }
-    }
-    if (changed)
+    if (auto started = TriggerPlacement::startNewSchedules(m_state.nextTriggerTimes, now, breaks, previousBreaks)) {
+        m_state.nextTriggerTimes = std::move(*started);
         saveState();
+    }
     updateGlobalNextBreak(breaks);
 }
 
@@ -337,102 +305,39 @@ bool Scheduler::isWithinWorkingHours(qint64 time, const BreakDefinition& breakDe
 void Scheduler::updateGlobalNextBreak(const BreakList& breaks)
 {
     const qint64 now = m_services.clock.nowMs();
-    const WorkingHours& hours = m_services.settings.settings().workingHours;
-    const ZoneOffsets& zone = zoneOffsets();
-    const BreakDefinition* choice = nullptr;
-    qint64 earliest = std::numeric_limits<qint64>::max();
-    bool changed = false;
-
-    for (const BreakDefinition& schedule : breaks) {
-        if (!schedule.enabled)
-            continue;
-        const qint64 interval = intervalMs(schedule);
-        const qint64 stored = m_state.nextTriggerTimes.value(schedule.id, 0);
-        qint64 time = stored;
-        if (time <= now)
-            time = Moments::between(time, now) < overdueGraceMs ? Moments::later(now, reArmDelayMs)
-                                                                : Moments::later(now, interval);
-
-        const HoursWindow window(hours, schedule);
-        int steps = 0;
-        while (!window.contains(time, zone) && steps < searchLimitSteps) {
-            time = Moments::later(time, interval);
-            ++steps;
-        }
-        if (steps == searchLimitSteps)
-            continue;
-
-        if (time != stored) {
-            m_state.nextTriggerTimes.insert(schedule.id, time);
-            changed = true;
-        }
-        if (time < earliest) {
-            choice = &schedule;
-            earliest = time;
-        }
-    }
-    if (changed)
+    TriggerPlacement::NextBreakChoice choice = TriggerPlacement::chooseNextBreak(
+        m_state.nextTriggerTimes, now, m_services.settings.settings().workingHours, zoneOffsets(), breaks);
+    if (choice.movedTimes) {
+        m_state.nextTriggerTimes = std::move(*choice.movedTimes);
         saveState();
-
-    StatusStore& status = m_services.status;
-    if (!choice) {
-        status.setNextBreak(std::nullopt, std::nullopt);
-        status.setRemainingSeconds(std::nullopt);
-        return;
     }
-    status.setNextBreak(*choice, earliest);
-    status.setRemainingSeconds(std::max(0.0, double(Moments::between(now, earliest)) / 1000.0));
+    m_services.status.setNextBreak(choice.next, choice.at);
+    m_services.status.setRemainingSeconds(choice.remainingSeconds);
 }
 
 void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 startedAt, qint64 endsAt)
 {
     const AppSettings& settings = m_services.settings.settings();
-    const QString address = breakPageOf(breakDefinition, startedAt, endsAt).address();
     const auto targets =
-        breakWindowTargets(settings.displayTarget, settings.selectedMonitorName, m_services.shell.monitors());
+        breakWindowTargets(settings.displayTarget, settings.selectedMonitorName, m_services.windows.monitors());
 
+    // Made before the windows are asked for: the desktop may report one created at once.
     m_opening = std::make_unique<Opening>();
     m_opening->breakDefinition = breakDefinition;
     m_opening->requestedAt = m_services.clock.nowMs();
-    for (qsizetype i = 0; i < targets.size(); ++i)
-        m_opening->labels.append(QStringLiteral("break_window_") + QString::number(i));
-
-    // Labels are listed before any window is asked for: a shell may report creation at once.
-    const QStringList labels = m_opening->labels;
-    for (qsizetype i = 0; i < targets.size(); ++i) {
-        WindowOptions options;
-        options.title = QStringLiteral("Break Time");
-        options.fullscreen = true;
-        options.alwaysOnTop = true;
-        options.closable = false;
-        if (targets.at(i)) {
-            options.x = targets.at(i)->x();
-            options.y = targets.at(i)->y();
-        }
-        m_services.shell.createWindow(labels.at(i), address, options);
-    }
+    m_services.windows.open(targets, breakPageOf(breakDefinition, startedAt, endsAt).address());
     m_windowSpawnLock = false;
 }
 
-void Scheduler::onWindowCreated(const QString& label)
+void Scheduler::onWindowCreated()
 {
-    if (m_opening && m_opening->labels.contains(label))
+    if (m_opening)
         m_opening->anyCreated = true;
 }
 
-void Scheduler::onWindowDestroyed(const QString& label)
+void Scheduler::endOpening(const QString& window, bool windowFailed)
 {
-    endOpening(label, false);
-}
-
-void Scheduler::onWindowFailed(const QString& label)
-{
-    endOpening(label, true);
-}
-
-void Scheduler::endOpening(const QString& label, bool windowFailed)
-{
-    if (!m_opening || m_opening->ended || !m_opening->labels.contains(label))
+    if (!m_opening || m_opening->ended)
         return;
     const BreakDefinition ended = m_opening->breakDefinition;
     if (m_state.activeBreakSession) {
@@ -462,49 +367,26 @@ void Scheduler::endOpening(const QString& label, bool windowFailed)
             saveState();
         }
     }
-    finishOpening(label);
+    finishOpening(window);
     updateGlobalNextBreak(m_services.breaks.breaks());
 }
 
-void Scheduler::finishOpening(const QString& goneLabel)
+void Scheduler::finishOpening(const QString& goneWindow)
 {
     m_opening->ended = true;
-    for (const QString& label : std::as_const(m_opening->labels)) {
-        if (label != goneLabel)
-            m_services.shell.closeWindow(label);
-    }
+    m_services.windows.closeAllBut(goneWindow);
     m_services.status.setActiveBreak(std::nullopt);
 }
 
 bool Scheduler::breakWindowsStillOpen() const
 {
-    if (!m_opening)
-        return false;
-    return std::any_of(m_opening->labels.begin(), m_opening->labels.end(),
-                       [this](const QString& label) { return m_services.shell.hasWindow(label); });
+    return m_opening && m_services.windows.anyOpen();
 }
 
 bool Scheduler::openingTimedOut(qint64 now) const
 {
     return m_opening && !m_opening->ended && !m_opening->anyCreated &&
            Moments::between(m_opening->requestedAt, now) >= windowOpenTimeoutMs;
-}
-
-void Scheduler::sendTwoMinuteNotice(const BreakDefinition& next, qint64 at)
-{
-    const std::pair<QString, qint64> key{next.id, at};
-    if (m_noticeSentFor == key)
-        return;
-    m_noticeSentFor = key;
-    m_services.shell.showNotification(
-        QStringLiteral("Restova"), next.name + QStringLiteral(" in 2 minutes."),
-        [](const QString& error) { qWarning().noquote() << "[Scheduler] Notification failed" << error; });
-}
-
-void Scheduler::shiftAllTriggerTimes(qint64 byMs)
-{
-    for (auto it = m_state.nextTriggerTimes.begin(); it != m_state.nextTriggerTimes.end(); ++it)
-        it.value() = Moments::later(it.value(), byMs);
 }
 
 void Scheduler::playCueFor(const BreakDefinition& breakDefinition)

@@ -3,6 +3,7 @@
 
 #include "model/BreakDefinition.h"
 #include "scheduler/ScheduleState.h"
+#include "scheduler/TickRules.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -12,10 +13,11 @@
 #include <optional>
 
 class BreakStore;
+class BreakWindows;
 class Clock;
-class DesktopShell;
 class IdleMonitor;
 class KeyValueStore;
+class Notices;
 class SettingsStore;
 class SoundCue;
 class StatusStore;
@@ -29,12 +31,6 @@ class Scheduler : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int tickIntervalMs = 1000;
-    static constexpr qint64 overdueGraceMs = 900'000;
-    static constexpr qint64 reArmDelayMs = 60'000;
-    static constexpr int searchLimitSteps = 10'000;
-    static constexpr qint64 idlePostponeMs = 60'000;
-    static constexpr int noticeSeconds = 120;
     // A break whose windows have not appeared by then is given up and opened again.
     static constexpr qint64 windowOpenTimeoutMs = 5000;
     // A pause moves every time on each tick; the disk hears of it at most this often, and when the
@@ -48,7 +44,8 @@ public:
         SettingsStore& settings;
         BreakStore& breaks;
         StatusStore& status;
-        DesktopShell& shell;
+        BreakWindows& windows;
+        Notices& notices;
         SoundCue& sound;
         IdleMonitor& idle;
     };
@@ -75,24 +72,20 @@ public:
 
 private:
     struct Opening;
+    // Carries out what the tick rules decided, one effect after the other.
+    struct EffectApplier;
 
-    bool respawnRunningBreak(qint64 now);
-    // Takes a copy: the status it came from changes on the way.
-    void startBreak(BreakDefinition breakDefinition, qint64 now);
-    void sendTwoMinuteNotice(const BreakDefinition& next, qint64 at);
-    void shiftAllTriggerTimes(qint64 byMs);
+    TickRules::TickInput tickInput(qint64 now) const;
     void savePauseShift(qint64 now);
     void saveUnsavedPauseShift();
     void playCueFor(const BreakDefinition& breakDefinition);
     bool breakWindowsStillOpen() const;
     bool openingTimedOut(qint64 now) const;
-    void onWindowCreated(const QString& label);
-    void onWindowDestroyed(const QString& label);
-    void onWindowFailed(const QString& label);
+    void onWindowCreated();
     // The first window of the opening to go away, or to fail to appear, decides how the break goes on.
-    void endOpening(const QString& label, bool windowFailed);
-    // Closes the opening's windows but `goneLabel` and lets the scheduler tick again.
-    void finishOpening(const QString& goneLabel);
+    void endOpening(const QString& window, bool windowFailed);
+    // Closes the opening's windows but `goneWindow` and lets the scheduler tick again.
+    void finishOpening(const QString& goneWindow);
     const ZoneOffsets& zoneOffsets();
 
     Services m_services;

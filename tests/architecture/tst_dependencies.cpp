@@ -4,7 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 // What each part of the program may use, checked where it cannot be dodged: the targets' dependencies as the
@@ -26,6 +28,7 @@ private slots:
     void theRulesCatchWhatTheyMust();
 
 private:
+    QTemporaryDir m_build;
     QHash<QString, QJsonObject> m_targets;
 };
 
@@ -145,9 +148,24 @@ QJsonObject targetWith(const QStringList& dependencies, const QStringList& defin
 
 void TestDependencies::initTestCase()
 {
-    const QDir reply(QStringLiteral(RESTOVA_BUILD_DIR "/.cmake/api/v1/reply"));
+    // CMake answers a query that exists before it runs, so the sources are configured afresh for this test.
+    QVERIFY(m_build.isValid());
+    const QDir build(m_build.path());
+    QVERIFY(build.mkpath(QStringLiteral(".cmake/api/v1/query")));
+    QFile query(build.filePath(QStringLiteral(".cmake/api/v1/query/codemodel-v2")));
+    QVERIFY(query.open(QIODevice::WriteOnly));
+    query.close();
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(QStringLiteral(RESTOVA_CMAKE),
+                {QStringLiteral("-S"), QStringLiteral(RESTOVA_SOURCE_DIR), QStringLiteral("-B"), build.path(),
+                 QStringLiteral("-G"), QStringLiteral(RESTOVA_CMAKE_GENERATOR)});
+    QVERIFY(cmake.waitForFinished(120'000));
+    QVERIFY2(cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0, cmake.readAll().constData());
+
+    const QDir reply(build.filePath(QStringLiteral(".cmake/api/v1/reply")));
     const QStringList indexes = reply.entryList({QStringLiteral("index-*.json")}, QDir::Files, QDir::Name);
-    QVERIFY2(!indexes.isEmpty(), "CMake wrote no file API reply: configure the build again");
+    QVERIFY2(!indexes.isEmpty(), "CMake wrote no file API reply");
     const QJsonObject index = readJson(reply.filePath(indexes.last()));
     const QString codemodelFile = index.value(QLatin1String("reply"))
                                       .toObject()
@@ -179,8 +197,7 @@ void TestDependencies::aTargetUsesOnlyWhatItsLayerMay_data()
     QTest::newRow("model") << "restova_model"
                            << "^restova_(base|store)$" << layerModules;
     QTest::newRow("scheduler") << "restova_scheduler"
-                               << "^restova_(base|store|model|shell|assets)$"
-                               << "^(CORE|GUI|WIDGETS|DBUS)$";
+                               << "^restova_(base|store|model)$" << layerModules;
     QTest::newRow("shell") << "restova_shell"
                            << "^restova_(base|assets)$"
                            << "^(CORE|GUI|WIDGETS|DBUS)$";
@@ -234,7 +251,7 @@ void TestDependencies::theStartUpPathLinksNoQtQuick()
 
 void TestDependencies::aLayersTestsNeedNoQtGui()
 {
-    static const QRegularExpression layerTest(QStringLiteral("^tests/(base|store|model)/"));
+    static const QRegularExpression layerTest(QStringLiteral("^tests/(base|store|model|scheduler)/"));
     int checked = 0;
     for (auto it = m_targets.cbegin(); it != m_targets.cend(); ++it) {
         const QJsonArray sources = it.value().value(QLatin1String("sources")).toArray();
@@ -246,7 +263,7 @@ void TestDependencies::aLayersTestsNeedNoQtGui()
         ++checked;
         // A test may run a helper program of its own.
         const QRegularExpression allowedTargets(
-            QStringLiteral("^restova_(base|store|model|layer_test_support)$|^store_writer$"));
+            QStringLiteral("^restova_(base|store|model|scheduler|layer_test_support)$|^store_writer$"));
         const QStringList found =
             violations(it.value(), allowedTargets, QRegularExpression(QStringLiteral("^(CORE|TESTLIB)$")));
         QVERIFY2(found.isEmpty(), qPrintable(it.key() + QStringLiteral(": ") + found.join(QStringLiteral(", "))));
@@ -262,7 +279,7 @@ void TestDependencies::aFolderIncludesNothingAboveIt_data()
     QTest::newRow("base") << "base" << base;
     QTest::newRow("store") << "store" << QStringList{"base", "store"};
     QTest::newRow("model") << "model" << QStringList{"base", "store", "model"};
-    QTest::newRow("scheduler") << "scheduler" << QStringList{"base", "store", "model", "scheduler", "shell"};
+    QTest::newRow("scheduler") << "scheduler" << QStringList{"base", "store", "model", "scheduler"};
     QTest::newRow("shell") << "shell" << QStringList{"base", "shell", "assets"};
     QTest::newRow("app") << "app" << QStringList{"base", "store", "model", "scheduler", "shell", "assets", "app"};
     QTest::newRow("ui") << "ui" << QStringList{"base", "store", "model", "scheduler", "shell", "assets", "app", "ui"};

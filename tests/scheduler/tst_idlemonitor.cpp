@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeClock.h"
-#include "FakeDesktopShell.h"
+#include "FakeIdleTime.h"
 #include "TempStoreFile.h"
 #include "model/SettingsStore.h"
 #include "scheduler/IdleMonitor.h"
@@ -28,13 +28,13 @@ private:
     struct Parts
     {
         Parts() : store(file.path(), clock), settings(store, [] { return false; }), status(clock),
-                  monitor(clock, settings, status, shell) {}
+                  monitor(clock, settings, status, idleTime) {}
         TempStoreFile file;
         FakeClock clock;
         KeyValueStore store;
         SettingsStore settings;
         StatusStore status;
-        FakeDesktopShell shell;
+        FakeIdleTime idleTime;
         IdleMonitor monitor;
     };
 };
@@ -57,7 +57,7 @@ void TestIdleMonitor::thresholdAgainstDesktopIdleTime()
     QFETCH(bool, idle);
     Parts p;
     p.settings.updateSettings({{"idleThresholdMinutes", thresholdMinutes}});
-    p.shell.setIdleTimeMs(idleMs);
+    p.idleTime.setIdleTimeMs(idleMs);
     p.monitor.checkIdleStatus();
     QCOMPARE(p.status.isIdle(), idle);
     QVERIFY(!p.monitor.usingFallback());
@@ -66,7 +66,7 @@ void TestIdleMonitor::thresholdAgainstDesktopIdleTime()
 void TestIdleMonitor::settingsAreReadAtEveryPoll()
 {
     Parts p;
-    p.shell.setIdleTimeMs(3 * 60'000);
+    p.idleTime.setIdleTimeMs(3 * 60'000);
     p.monitor.checkIdleStatus();
     QVERIFY(!p.status.isIdle());
 
@@ -86,7 +86,7 @@ void TestIdleMonitor::fallbackToMainWindowInput()
     QObject mainWindow;
     p.monitor.setActivitySource(&mainWindow);
     p.monitor.init();
-    p.shell.setIdleTimeMs(std::nullopt); // the desktop cannot tell
+    p.idleTime.setIdleTimeMs(std::nullopt); // the desktop cannot tell
 
     p.clock.advanceMs(5 * 60'000 - 1);
     p.monitor.checkIdleStatus();
@@ -107,7 +107,7 @@ void TestIdleMonitor::fallbackToMainWindowInput()
     }
 
     // An answered query switches the fallback off again.
-    p.shell.setIdleTimeMs(1000);
+    p.idleTime.setIdleTimeMs(1000);
     p.monitor.checkIdleStatus();
     QVERIFY(!p.monitor.usingFallback());
     p.monitor.stop();
@@ -116,14 +116,14 @@ void TestIdleMonitor::fallbackToMainWindowInput()
 void TestIdleMonitor::answerIsAppliedWhenItComes()
 {
     Parts p;
-    p.shell.setIdleAnswersHeld(true);
-    p.shell.setIdleTimeMs(6 * 60'000);
+    p.idleTime.setAnswersHeld(true);
+    p.idleTime.setIdleTimeMs(6 * 60'000);
 
     p.monitor.checkIdleStatus();
-    QCOMPARE(p.shell.heldIdleQueries(), 1);
+    QCOMPARE(p.idleTime.heldQueries(), 1);
     QVERIFY2(!p.status.isIdle(), "nothing is known before the desktop answers");
 
-    p.shell.answerIdleQueries();
+    p.idleTime.answer();
     QVERIFY(p.status.isIdle());
     QVERIFY(!p.monitor.usingFallback());
 }
@@ -131,32 +131,32 @@ void TestIdleMonitor::answerIsAppliedWhenItComes()
 void TestIdleMonitor::lateAnswerMeetsTheSettingsOfItsArrival()
 {
     Parts p;
-    p.shell.setIdleAnswersHeld(true);
-    p.shell.setIdleTimeMs(3 * 60'000);
+    p.idleTime.setAnswersHeld(true);
+    p.idleTime.setIdleTimeMs(3 * 60'000);
 
     p.monitor.checkIdleStatus();
     p.settings.updateSettings({{"idleThresholdMinutes", 2}});
-    p.shell.answerIdleQueries();
+    p.idleTime.answer();
     QVERIFY(p.status.isIdle());
 
     p.monitor.checkIdleStatus();
     p.settings.updateSettings({{"idleEnabled", false}});
-    p.shell.setIdleTimeMs(10 * 60'000);
+    p.idleTime.setIdleTimeMs(10 * 60'000);
     p.status.setIdle(false);
-    p.shell.answerIdleQueries();
+    p.idleTime.answer();
     QVERIFY2(!p.status.isIdle(), "an answer to a poll of an idle detection turned off since is not used");
 }
 
 void TestIdleMonitor::answerForAGoneMonitorIsDropped()
 {
     Parts p;
-    p.shell.setIdleAnswersHeld(true);
-    p.shell.setIdleTimeMs(10 * 60'000);
+    p.idleTime.setAnswersHeld(true);
+    p.idleTime.setIdleTimeMs(10 * 60'000);
     {
-        IdleMonitor gone(p.clock, p.settings, p.status, p.shell);
+        IdleMonitor gone(p.clock, p.settings, p.status, p.idleTime);
         gone.checkIdleStatus();
     }
-    p.shell.answerIdleQueries();
+    p.idleTime.answer();
     QVERIFY(!p.status.isIdle());
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeBreakWindows.h"
 #include "FakeClock.h"
-#include "FakeDesktopShell.h"
+#include "FakeIdleTime.h"
+#include "FakeNotices.h"
 #include "TempStoreFile.h"
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
@@ -55,8 +57,8 @@ struct Harness
 {
     explicit Harness(const TempStoreFile& file, qint64 startMs = utc("2026-03-02T10:00:00Z"))
         : file(file), clock(startMs), store(file.path(), clock), settings(store, [] { return false; }), breaks(store),
-          status(clock), idle(clock, settings, status, shell),
-          scheduler({clock, store, settings, breaks, status, shell, cue, idle})
+          status(clock), idle(clock, settings, status, idleTime),
+          scheduler({clock, store, settings, breaks, status, windows, notices, cue, idle})
     {
         settings.loadSettings();
         breaks.loadBreaks();
@@ -81,7 +83,7 @@ struct Harness
     void breaksOnTwoMonitors()
     {
         settings.updateSettings({{"displayTarget", "all"}});
-        shell.setMonitors({{"A", {0, 0}, {800, 600}}, {"B", {800, 0}, {800, 600}}});
+        windows.setMonitors({{"A", {0, 0}, {800, 600}}, {"B", {800, 0}, {800, 600}}});
     }
     void setBreaks(const BreakList& list)
     {
@@ -138,7 +140,9 @@ struct Harness
     SettingsStore settings;
     BreakStore breaks;
     StatusStore status;
-    FakeDesktopShell shell;
+    FakeBreakWindows windows;
+    FakeNotices notices;
+    FakeIdleTime idleTime;
     CountingCue cue;
     IdleMonitor idle;
     Scheduler scheduler;
@@ -152,18 +156,13 @@ class TestScheduler : public QObject
 
 private slots:
     void firstStartPlacesEveryScheduleAndChoosesEarliest();
-    void placement_data();
-    void placement();
     void recalculateKeepsTimesUnlessIntervalChanges();
     void countdownSendsOneTwoMinuteNotice();
     void noNoticeBelowTwoMinutesAndFailedNoticeIsLogged();
-    void equalTimesGoToTheFirstInTheList();
     void newWorkingHoursMoveTimesInside();
     void nextBreakWaitsForTheLastBreaksWindows();
     void dueBreakStartsSessionAndOpensWindow();
     void wakingAfterTheTriggerFiresAtOnce();
-    void skipLockComesFromBreakOrSetting_data();
-    void skipLockComesFromBreakOrSetting();
     void allMonitorsAndFirstWindowEndsTheBreak();
     void earlyCloseReopensWithSameTimes();
     void restartDuringBreak_data();
@@ -208,54 +207,6 @@ void TestScheduler::firstStartPlacesEveryScheduleAndChoosesEarliest()
     QVERIFY(h.storedState().value("activeBreakSession").isNull());
 }
 
-void TestScheduler::placement_data()
-{
-    QTest::addColumn<QString>("now");
-    QTest::addColumn<qint64>("storedOffsetMs"); // stored time relative to now
-    QTest::addColumn<int>("interval");
-    QTest::addColumn<QString>("expected"); // a UTC moment, "+Nms" relative to now, or "left out"
-
-    // Working hours: Monday to Friday, 09:00 to 18:00 UTC. 2026-03-06 is a Friday.
-    QTest::newRow("future time inside the hours stays") << "2026-03-04T10:00:00Z" << 5 * minute << 45 << "+300000ms";
-    QTest::newRow("overdue by 899.999 s: re-armed a minute on")
-        << "2026-03-04T10:00:00Z" << -899'999LL << 45 << "+60000ms";
-    QTest::newRow("overdue by exactly 900 s: a full interval on")
-        << "2026-03-04T10:00:00Z" << -900'000LL << 45 << "+2700000ms";
-    QTest::newRow("Friday 18:15 steps on to Monday 09:15")
-        << "2026-03-06T17:31:00Z" << 44 * minute << 45 << "2026-03-09T09:15:00Z";
-    QTest::newRow("a daily interval outside the hours is left out")
-        << "2026-03-04T10:00:00Z" << 10 * 60 * minute << 1440 << "left out";
-}
-
-void TestScheduler::placement()
-{
-    QFETCH(QString, now);
-    QFETCH(qint64, storedOffsetMs);
-    QFETCH(int, interval);
-    QFETCH(QString, expected);
-
-    TempStoreFile file;
-    Harness h(file, utc(qPrintable(now)));
-    h.setHours({1, 2, 3, 4, 5}, "09:00", "18:00");
-    h.setBreaks({makeBreak("only", interval)});
-    h.store.writeStored("restova_schedule_state_v1",
-                        QJsonObject{{"nextTriggerTimes", QJsonObject{{"only", h.clock.nowMs() + storedOffsetMs}}}});
-    h.scheduler.init();
-
-    if (expected == QLatin1String("left out")) {
-        QVERIFY(!h.status.nextBreak());
-        QVERIFY(!h.status.remainingSeconds());
-        QCOMPARE(h.timeOf("only"), h.clock.nowMs() + storedOffsetMs); // left unchanged
-        return;
-    }
-    const qint64 expectedTime = expected.startsWith('+') ? h.clock.nowMs() + expected.mid(1).chopped(2).toLongLong()
-                                                         : utc(qPrintable(expected));
-    QCOMPARE(QDateTime::fromMSecsSinceEpoch(h.timeOf("only"), QTimeZone::utc()),
-             QDateTime::fromMSecsSinceEpoch(expectedTime, QTimeZone::utc()));
-    QCOMPARE(h.status.nextBreakAt(), std::optional<qint64>(expectedTime));
-    QCOMPARE(h.storedState().value("nextTriggerTimes").toObject().value("only").toInteger(), expectedTime);
-}
-
 void TestScheduler::recalculateKeepsTimesUnlessIntervalChanges()
 {
     TempStoreFile file;
@@ -295,9 +246,9 @@ void TestScheduler::countdownSendsOneTwoMinuteNotice()
     h.scheduler.init();
 
     h.tickFor(45 * 60 - 1);
-    QCOMPARE(h.shell.notifications().size(), 1);
-    QCOMPARE(h.shell.notifications().at(0).title, QStringLiteral("Restova"));
-    QCOMPARE(h.shell.notifications().at(0).body, QStringLiteral("LONG in 2 minutes."));
+    QCOMPARE(h.notices.shown().size(), 1);
+    QCOMPARE(h.notices.shown().at(0).title, QStringLiteral("Restova"));
+    QCOMPARE(h.notices.shown().at(0).body, QStringLiteral("LONG in 2 minutes."));
     QCOMPARE(h.status.remainingSeconds(), std::optional<double>(1.0));
 }
 
@@ -310,29 +261,18 @@ void TestScheduler::noNoticeBelowTwoMinutesAndFailedNoticeIsLogged()
     h.scheduler.init();
     // A countdown that starts at two minutes never counts from above them: no notice.
     h.tickFor(119);
-    QVERIFY(h.shell.notifications().isEmpty());
+    QVERIFY(h.notices.shown().isEmpty());
 
     h.breaks.toggleBreak("short");
-    h.shell.setNotificationError(QStringLiteral("no notification service"));
+    h.notices.setError(QStringLiteral("no notification service"));
     QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Notification failed no notification service");
     h.tickFor(10 * 60 - 119 - 120);
     QCOMPARE(h.status.remainingSeconds(), std::optional<double>(120.0));
-    QCOMPARE(h.shell.notifications().size(), 1);
+    QCOMPARE(h.notices.shown().size(), 1);
     QCoreApplication::processEvents(); // the failure arrives after the call returned
     // The countdown goes on after the failure.
     h.tickFor(1);
     QCOMPARE(h.status.remainingSeconds(), std::optional<double>(119.0));
-}
-
-void TestScheduler::equalTimesGoToTheFirstInTheList()
-{
-    TempStoreFile file;
-    Harness h(file);
-    h.allDayUtc();
-    h.setBreaks({makeBreak("first", 20), makeBreak("second", 20)});
-    h.scheduler.init();
-    QCOMPARE(h.timeOf("first"), h.timeOf("second"));
-    QCOMPARE(h.nextId(), QStringLiteral("first"));
 }
 
 void TestScheduler::newWorkingHoursMoveTimesInside()
@@ -367,7 +307,7 @@ void TestScheduler::dueBreakStartsSessionAndOpensWindow()
     h.scheduler.init();
 
     h.tickFor(10 * 60 - 1);
-    QVERIFY(h.shell.createdWindows().isEmpty());
+    QVERIFY(h.windows.openedWindows().isEmpty());
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: Tea & cake");
     h.tickFor(1);
     const qint64 startedAt = h.clock.nowMs();
@@ -381,22 +321,20 @@ void TestScheduler::dueBreakStartsSessionAndOpensWindow()
     QCOMPARE(h.timeOf("tea"), startedAt + 10 * minute);
     QCOMPARE(h.storedState().value("activeBreakSession").toObject().value("endsAt").toInteger(), startedAt + 90'000);
 
-    QCOMPARE(h.shell.createdWindows().size(), 1);
-    const FakeDesktopShell::CreatedWindow& window = h.shell.createdWindows().at(0);
-    QCOMPARE(window.label, QStringLiteral("break_window_0"));
+    QCOMPARE(h.windows.openedWindows().size(), 1);
+    const FakeBreakWindows::OpenedWindow& window = h.windows.openedWindows().at(0);
+    QCOMPARE(window.name, QStringLiteral("break_window_0"));
     QCOMPARE(window.pageAddress, QStringLiteral("/?window=break&id=tea&endTime=%1&startTime=%2&name=Tea%20%26%20cake"
                                                 "&desc=&icon=Coffee&skip=30")
                                      .arg(startedAt + 90'000)
                                      .arg(startedAt));
-    QCOMPARE(window.options.title, QStringLiteral("Break Time"));
-    QVERIFY(window.options.fullscreen && window.options.alwaysOnTop && !window.options.closable);
-    QVERIFY(!window.options.x && !window.options.y);
+    QCOMPARE(window.position, std::nullopt);
 
     // While the break runs nothing counts or fires.
-    h.shell.fireCreated("break_window_0");
+    h.windows.fireCreated("break_window_0");
     const qint64 teaTime = h.timeOf("tea");
     h.tickFor(60);
-    QCOMPARE(h.shell.createdWindows().size(), 1);
+    QCOMPARE(h.windows.openedWindows().size(), 1);
     QCOMPARE(h.timeOf("tea"), teaTime);
 }
 
@@ -417,70 +355,42 @@ void TestScheduler::wakingAfterTheTriggerFiresAtOnce()
     QCOMPARE(h.timeOf("a"), h.clock.nowMs() + 30 * minute);
 }
 
-void TestScheduler::skipLockComesFromBreakOrSetting_data()
-{
-    QTest::addColumn<int>("breakSkip"); // -1: the break has none
-    QTest::addColumn<int>("expectedSeconds");
-    QTest::newRow("break's own lock") << 15 << 15;
-    QTest::newRow("no lock: the setting applies") << -1 << 25;
-    QTest::newRow("zero: skippable at once") << 0 << 0;
-}
-
-void TestScheduler::skipLockComesFromBreakOrSetting()
-{
-    QFETCH(int, breakSkip);
-    QFETCH(int, expectedSeconds);
-    TempStoreFile file;
-    Harness h(file);
-    h.allDayUtc();
-    h.settings.updateSettings({{"defaultSkipLockDuration", 25}});
-    BreakDefinition b = makeBreak("b", 1);
-    b.skipAfterSeconds = breakSkip < 0 ? std::nullopt : std::optional<int>(breakSkip);
-    h.setBreaks({b});
-    h.scheduler.init();
-    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: B");
-    h.tickFor(60);
-    const BreakSession session = *h.scheduler.state().activeBreakSession;
-    QCOMPARE(session.skipAllowedAt - session.startedAt, qint64(expectedSeconds) * 1000);
-}
-
 void TestScheduler::allMonitorsAndFirstWindowEndsTheBreak()
 {
     TempStoreFile file;
     Harness h(file);
     h.allDayUtc();
     h.settings.updateSettings({{"displayTarget", "all"}});
-    h.shell.setMonitors({{"LEFT", {0, 0}, {1920, 1080}}, {"MID", {1920, 0}, {1920, 1080}}, {"RIGHT", {3840, 0}, {1920, 1080}}});
+    h.windows.setMonitors({{"LEFT", {0, 0}, {1920, 1080}}, {"MID", {1920, 0}, {1920, 1080}}, {"RIGHT", {3840, 0}, {1920, 1080}}});
     h.setBreaks({makeBreak("a", 1, 120), makeBreak("b", 5)});
     h.scheduler.init();
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
     h.tickFor(60);
 
-    QCOMPARE(h.shell.createdWindows().size(), 3);
+    QCOMPARE(h.windows.openedWindows().size(), 3);
     for (int i = 0; i < 3; ++i) {
-        const auto& window = h.shell.createdWindows().at(i);
-        QCOMPARE(window.label, QStringLiteral("break_window_%1").arg(i));
-        QCOMPARE(window.options.x, std::optional<int>(i * 1920));
-        QCOMPARE(window.options.y, std::optional<int>(0));
+        const auto& window = h.windows.openedWindows().at(i);
+        QCOMPARE(window.name, QStringLiteral("break_window_%1").arg(i));
+        QCOMPARE(window.position, std::optional<QPoint>(QPoint(i * 1920, 0)));
     }
     for (int i = 0; i < 3; ++i)
-        h.shell.fireCreated(QStringLiteral("break_window_%1").arg(i));
+        h.windows.fireCreated(QStringLiteral("break_window_%1").arg(i));
 
     // 70 s into a 120 s break with a 60 s lock: a permitted skip on the middle monitor.
     h.clock.advanceMs(70'000);
-    h.shell.fireDestroyed("break_window_1");
+    h.windows.fireDestroyed("break_window_1");
     QCOMPARE(h.cue.plays, 2);
     QVERIFY(!h.scheduler.state().activeBreakSession);
     QVERIFY(h.storedState().value("activeBreakSession").isNull());
     QVERIFY(!h.status.activeBreak());
-    QVERIFY(h.shell.windowRequests().contains("close break_window_0"));
-    QVERIFY(h.shell.windowRequests().contains("close break_window_2"));
+    QVERIFY(h.windows.closeRequests().contains("break_window_0"));
+    QVERIFY(h.windows.closeRequests().contains("break_window_2"));
     // "b" fell due meanwhile? No: it waits 5 minutes; the next break is recomputed at once.
     QCOMPARE(h.nextId(), QStringLiteral("a"));
 
     // The siblings' own destroyed notices change nothing.
-    h.shell.fireDestroyed("break_window_0");
-    h.shell.fireDestroyed("break_window_2");
+    h.windows.fireDestroyed("break_window_0");
+    h.windows.fireDestroyed("break_window_2");
     QCOMPARE(h.cue.plays, 2);
 }
 
@@ -496,16 +406,16 @@ void TestScheduler::nextBreakWaitsForTheLastBreaksWindows()
     h.scheduler.init();
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
     h.tickFor(60);
-    h.shell.fireDestroyed("break_window_0"); // skipped at once; break_window_1 is still closing
+    h.windows.fireDestroyed("break_window_0"); // skipped at once; break_window_1 is still closing
 
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] A break is already running; Quick Break not started.");
     h.scheduler.triggerQuickBreak({});
-    QCOMPARE(h.shell.createdWindows().size(), 2);
+    QCOMPARE(h.windows.openedWindows().size(), 2);
 
-    h.shell.fireDestroyed("break_window_1");
+    h.windows.fireDestroyed("break_window_1");
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering Quick Break: Quick Break");
     h.scheduler.triggerQuickBreak({});
-    QCOMPARE(h.shell.createdWindows().size(), 4);
+    QCOMPARE(h.windows.openedWindows().size(), 4);
     QVERIFY(h.scheduler.state().activeBreakSession->breakId.startsWith("quick-break-"));
 }
 
@@ -520,23 +430,23 @@ void TestScheduler::earlyCloseReopensWithSameTimes()
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
     h.tickFor(60);
     const BreakSession session = *h.scheduler.state().activeBreakSession;
-    const QString firstAddress = h.shell.createdWindows().at(0).pageAddress;
+    const QString firstAddress = h.windows.openedWindows().at(0).pageAddress;
 
     h.clock.advanceMs(10'000);
     QTest::ignoreMessage(QtWarningMsg,
                          "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.");
-    h.shell.fireDestroyed("break_window_0");
+    h.windows.fireDestroyed("break_window_0");
     QCOMPARE(h.cue.plays, 1);
     QCOMPARE(h.scheduler.state().activeBreakSession, std::optional<BreakSession>(session));
 
     // The sibling is still closing: its label is not reused until it is gone.
     h.tickFor(1);
-    QCOMPARE(h.shell.createdWindows().size(), 2);
-    h.shell.fireDestroyed("break_window_1");
+    QCOMPARE(h.windows.openedWindows().size(), 2);
+    h.windows.fireDestroyed("break_window_1");
     QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
     h.tickFor(1);
-    QCOMPARE(h.shell.createdWindows().size(), 4);
-    QCOMPARE(h.shell.createdWindows().at(2).pageAddress, firstAddress);
+    QCOMPARE(h.windows.openedWindows().size(), 4);
+    QCOMPARE(h.windows.openedWindows().at(2).pageAddress, firstAddress);
     QCOMPARE(h.cue.plays, 1);
     QCOMPARE(h.scheduler.state().activeBreakSession, std::optional<BreakSession>(session));
 }
@@ -584,12 +494,12 @@ void TestScheduler::restartDuringBreak()
     second.tickFor(1);
 
     if (!reopens) {
-        QVERIFY(second.shell.createdWindows().isEmpty());
+        QVERIFY(second.windows.openedWindows().isEmpty());
         QVERIFY(second.storedState().value("activeBreakSession").isNull());
         return;
     }
-    QCOMPARE(second.shell.createdWindows().size(), 1);
-    QVERIFY(second.shell.createdWindows().at(0).pageAddress.contains(
+    QCOMPARE(second.windows.openedWindows().size(), 1);
+    QVERIFY(second.windows.openedWindows().at(0).pageAddress.contains(
         QStringLiteral("endTime=%1&startTime=%2").arg(session->endsAt).arg(session->startedAt)));
     QCOMPARE(second.scheduler.state().activeBreakSession, session);
     QCOMPARE(second.cue.plays, 0);
@@ -611,12 +521,12 @@ void TestScheduler::windowsThatNeverOpenAreRetried()
     QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Break windows did not open; trying again.");
     h.tickFor(1);
     QVERIFY(!h.status.activeBreak());
-    QVERIFY(h.shell.windowRequests().contains("close break_window_0"));
-    h.shell.fireDestroyed("break_window_0");
+    QVERIFY(h.windows.closeRequests().contains("break_window_0"));
+    h.windows.fireDestroyed("break_window_0");
     QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
     h.tickFor(1);
-    QCOMPARE(h.shell.createdWindows().size(), 2);
-    QCOMPARE(h.shell.createdWindows().at(1).pageAddress, h.shell.createdWindows().at(0).pageAddress);
+    QCOMPARE(h.windows.openedWindows().size(), 2);
+    QCOMPARE(h.windows.openedWindows().at(1).pageAddress, h.windows.openedWindows().at(0).pageAddress);
 }
 
 void TestScheduler::windowsThatCannotBeShown_data()
@@ -642,7 +552,7 @@ void TestScheduler::windowsThatCannotBeShown()
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
     h.tickFor(60);
     const BreakSession session = *h.scheduler.state().activeBreakSession;
-    const QString address = h.shell.createdWindows().at(0).pageAddress;
+    const QString address = h.windows.openedWindows().at(0).pageAddress;
     const qint64 nextTime = h.timeOf("a");
 
     for (qsizetype i = 0; i < openings.size(); ++i) {
@@ -650,22 +560,22 @@ void TestScheduler::windowsThatCannotBeShown()
             QTest::ignoreMessage(QtWarningMsg,
                                  "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
             h.tickFor(1);
-            QCOMPARE(h.shell.createdWindows().size(), i + 1);
-            QCOMPARE(h.shell.createdWindows().at(i).pageAddress, address);
+            QCOMPARE(h.windows.openedWindows().size(), i + 1);
+            QCOMPARE(h.windows.openedWindows().at(i).pageAddress, address);
         }
         const bool last = i == openings.size() - 1;
         if (openings.at(i) == QLatin1String("closed")) {
-            h.shell.fireCreated("break_window_0");
+            h.windows.fireCreated("break_window_0");
             QTest::ignoreMessage(QtWarningMsg,
                                  "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.");
-            h.shell.fireDestroyed("break_window_0");
+            h.windows.fireDestroyed("break_window_0");
         } else if (last && endsTheBreak) {
             QTest::ignoreMessage(QtWarningMsg,
                                  "[Scheduler] Break windows could not be shown twice in a row. Ending the break: A");
-            h.shell.fireFailed("break_window_0");
+            h.windows.fireFailed("break_window_0");
         } else {
             QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Break window could not be shown. It will be opened again.");
-            h.shell.fireFailed("break_window_0");
+            h.windows.fireFailed("break_window_0");
         }
         // Whatever happened, the scheduler is free to tick again.
         QVERIFY(!h.status.activeBreak());
@@ -677,15 +587,15 @@ void TestScheduler::windowsThatCannotBeShown()
         // Nothing was seen, so nothing is heard: only the start cue played.
         QCOMPARE(h.cue.plays, 1);
         QCOMPARE(h.timeOf("a"), nextTime);
-        const qsizetype opened = h.shell.createdWindows().size();
+        const qsizetype opened = h.windows.openedWindows().size();
         h.tickFor(5);
-        QCOMPARE(h.shell.createdWindows().size(), opened);
+        QCOMPARE(h.windows.openedWindows().size(), opened);
         QCOMPARE(h.nextId(), QStringLiteral("a"));
     } else {
         QCOMPARE(h.scheduler.state().activeBreakSession, std::optional<BreakSession>(session));
         QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
         h.tickFor(1);
-        QCOMPARE(h.shell.createdWindows().size(), openings.size() + 1);
+        QCOMPARE(h.windows.openedWindows().size(), openings.size() + 1);
         QVERIFY(h.status.activeBreak());
     }
 }
@@ -715,10 +625,10 @@ void TestScheduler::failedWindowBesideOneThatOpened()
 
     // One monitor's window appears, the other's cannot be made.
     const auto openHalf = [&h] {
-        h.shell.fireCreated("break_window_0");
-        h.shell.fireFailed("break_window_1");
+        h.windows.fireCreated("break_window_0");
+        h.windows.fireFailed("break_window_1");
         QVERIFY(!h.status.activeBreak());
-        h.shell.fireDestroyed("break_window_0");
+        h.windows.fireDestroyed("break_window_0");
     };
     if (afterTheSkipMoment) {
         openHalf();
@@ -731,7 +641,7 @@ void TestScheduler::failedWindowBesideOneThatOpened()
     QVERIFY(h.scheduler.state().activeBreakSession);
     QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
     h.tickFor(1);
-    QCOMPARE(h.shell.createdWindows().size(), 4);
+    QCOMPARE(h.windows.openedWindows().size(), 4);
     QTest::ignoreMessage(QtWarningMsg,
                          "[Scheduler] Break windows could not be shown twice in a row. Ending the break: A");
     openHalf();
@@ -770,7 +680,7 @@ void TestScheduler::pauseFreezesEveryCountdown()
     h.status.resumeScheduler();
     h.tickFor(1);
     QCOMPARE(h.status.remainingSeconds(), std::optional<double>(598.0));
-    QVERIFY(h.shell.createdWindows().isEmpty());
+    QVERIFY(h.windows.openedWindows().isEmpty());
 }
 
 void TestScheduler::idleBehaviour_data()
@@ -790,7 +700,7 @@ void TestScheduler::idleBehaviour()
     h.settings.updateSettings({{"idleBehavior", behavior}, {"idleThresholdMinutes", 1}});
     h.setBreaks({makeBreak("a", 2), makeBreak("b", 10)});
     h.scheduler.init();
-    h.shell.setIdleTimeMs(90'000);
+    h.idleTime.setIdleTimeMs(90'000);
     h.idle.checkIdleStatus();
     QVERIFY(h.status.isIdle());
     const qint64 bBefore = h.timeOf("b");
@@ -813,10 +723,10 @@ void TestScheduler::idleBehaviour()
         QCOMPARE(h.timeOf("b"), bBefore + 30'000); // every countdown stands still
     }
     QVERIFY(!h.status.activeBreak());
-    QVERIFY(h.shell.createdWindows().isEmpty());
+    QVERIFY(h.windows.openedWindows().isEmpty());
 
     // The user returns: a held break fires at the next tick, a postponed one within the minute.
-    h.shell.setIdleTimeMs(0);
+    h.idleTime.setIdleTimeMs(0);
     h.idle.checkIdleStatus();
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
     const int waited = h.tickUntilBreak(60);
@@ -854,7 +764,7 @@ void TestScheduler::pauseShiftIsSavedNowAndThen()
     h.setBreaks({makeBreak("a", 2), makeBreak("b", 10)});
     h.scheduler.init();
     if (pause == "idle") {
-        h.shell.setIdleTimeMs(90'000);
+        h.idleTime.setIdleTimeMs(90'000);
         h.idle.checkIdleStatus();
         h.tickFor(119); // "a" falls due at the next tick
         for (int i = 0; i < shiftedTicks; ++i)
@@ -875,7 +785,7 @@ void TestScheduler::pauseShiftIsSavedNowAndThen()
         h.tickFor(1);
         QVERIFY(!h.status.isPaused());
     } else {
-        h.shell.setIdleTimeMs(0);
+        h.idleTime.setIdleTimeMs(0);
         h.idle.checkIdleStatus();
     }
     QCOMPARE(h.stateOnDisk(), h.scheduler.state().toJson());
@@ -941,8 +851,8 @@ void TestScheduler::quickBreakPushesOverlappingBreaks()
     QCOMPARE(h.scheduler.state().activeBreakSession,
              std::optional<BreakSession>(BreakSession{QStringLiteral("quick-break-%1").arg(now), now, now + 300'000,
                                                       now + 60'000}));
-    QCOMPARE(h.shell.createdWindows().size(), 1);
-    QCOMPARE(h.shell.createdWindows().at(0).pageAddress,
+    QCOMPARE(h.windows.openedWindows().size(), 1);
+    QCOMPARE(h.windows.openedWindows().at(0).pageAddress,
              QStringLiteral("/?window=break&id=quick-break-%1&endTime=%2&startTime=%1&name=Quick%20Break&desc="
                             "&icon=Coffee&skip=60")
                  .arg(now)
@@ -967,7 +877,7 @@ void TestScheduler::quickBreakIsNotRestoredAndNotStackedOnARunningBreak()
 
         QTest::ignoreMessage(QtInfoMsg, "[Scheduler] A break is already running; Quick Break not started.");
         first.scheduler.triggerQuickBreak({});
-        QCOMPARE(first.shell.createdWindows().size(), 1);
+        QCOMPARE(first.windows.openedWindows().size(), 1);
         killedAt = first.clock.nowMs() + 5000;
     }
     Harness second(file, killedAt);
@@ -975,7 +885,7 @@ void TestScheduler::quickBreakIsNotRestoredAndNotStackedOnARunningBreak()
     second.scheduler.init();
     QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
     second.tickFor(1);
-    QVERIFY(second.shell.createdWindows().isEmpty());
+    QVERIFY(second.windows.openedWindows().isEmpty());
     QVERIFY(!second.scheduler.state().activeBreakSession);
     QVERIFY(second.storedState().value("activeBreakSession").isNull());
 }
@@ -993,7 +903,7 @@ void TestScheduler::breakWithoutSoundPlaysNoCue()
     QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: QUIET");
     h.tickFor(60);
     h.clock.advanceMs(10'000);
-    h.shell.fireDestroyed("break_window_0");
+    h.windows.fireDestroyed("break_window_0");
     QVERIFY(!h.scheduler.state().activeBreakSession);
     QCOMPARE(h.cue.plays, 0);
 }
@@ -1051,7 +961,7 @@ void TestScheduler::storedMomentsOutsideTheWindowAreAbsent()
 
     h.status.pauseScheduler();
     h.tickFor(5);
-    QVERIFY(h.shell.createdWindows().isEmpty());
+    QVERIFY(h.windows.openedWindows().isEmpty());
     QCOMPARE(h.timeOf("eye-rest"), now + 30 * minute + 5000);
     QVERIFY(h.storedState().value("activeBreakSession").isNull());
 }

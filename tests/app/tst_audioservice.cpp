@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeClock.h"
-#include "FakeDesktopShell.h"
+#include "FakeNotices.h"
 #include "TempStoreFile.h"
 #include "app/AudioOutputModule.h"
 #include "model/SettingsStore.h"
@@ -76,12 +76,12 @@ private slots:
 private:
     struct Parts
     {
-        Parts() : store(file.path(), clock), settings(store, [] { return false; }), audio(settings, shell, output) {}
+        Parts() : store(file.path(), clock), settings(store, [] { return false; }), audio(settings, notices, output) {}
         TempStoreFile file;
         FakeClock clock;
         KeyValueStore store;
         SettingsStore settings;
-        FakeDesktopShell shell;
+        FakeNotices notices;
         CapturingOutput output;
         AudioService audio;
     };
@@ -118,12 +118,12 @@ void TestAudioService::playsTheChosenCue()
     p.audio.playSound();
     if (cueSamples == 0) {
         QVERIFY(p.output.played.isEmpty());
-        const QList<FakeDesktopShell::Notification> expected{{"Restova", "Time for a break!"}};
-        QCOMPARE(p.shell.notifications(), expected);
+        const QList<FakeNotices::Notice> expected{{"Restova", "Time for a break!"}};
+        QCOMPARE(p.notices.shown(), expected);
     } else {
         QCOMPARE(p.output.played.size(), 1);
         QCOMPARE(p.output.played.first().size(), cueSamples);
-        QVERIFY(p.shell.notifications().isEmpty());
+        QVERIFY(p.notices.shown().isEmpty());
     }
 }
 
@@ -144,7 +144,7 @@ void TestAudioService::switchedOffPlaysNothing()
     p.audio.playSound();
     QCOMPARE(p.output.opens, 0);
     QVERIFY(p.output.played.isEmpty());
-    QVERIFY(p.shell.notifications().isEmpty());
+    QVERIFY(p.notices.shown().isEmpty());
 }
 
 void TestAudioService::settingsAreReadAtEachCue()
@@ -205,7 +205,7 @@ void TestAudioService::failuresAreLoggedAndTheServiceGoesOn()
     else if (failingStep == QLatin1String("play"))
         p.output.playError = error;
     else
-        p.shell.setNotificationError(error);
+        p.notices.setError(error);
 
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     p.audio.playSound();
@@ -215,12 +215,12 @@ void TestAudioService::failuresAreLoggedAndTheServiceGoesOn()
     // Nothing is left broken: once the cause is gone, the next cue plays.
     p.output.openError.clear();
     p.output.playError.clear();
-    p.shell.setNotificationError({});
+    p.notices.setError({});
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    const qsizetype cuesBefore = p.output.played.size() + p.shell.notifications().size();
+    const qsizetype cuesBefore = p.output.played.size() + p.notices.shown().size();
     p.audio.playSound();
     QCoreApplication::processEvents();
-    QCOMPARE(p.output.played.size() + p.shell.notifications().size(), cuesBefore + 1);
+    QCOMPARE(p.output.played.size() + p.notices.shown().size(), cuesBefore + 1);
 }
 
 void TestAudioService::unlockOpensTheOutput()
@@ -250,12 +250,12 @@ void TestAudioService::missingModuleIsReported()
 
     // Through the service: the chime's warning carries the reason, and nothing is played.
     Parts p;
-    AudioService audio(p.settings, p.shell, output);
+    AudioService audio(p.settings, p.notices, output);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral(
                              "^\\[AudioService\\] Failed to play chime .*audio module could not be loaded")));
     audio.playSound();
-    QVERIFY(p.shell.notifications().isEmpty());
+    QVERIFY(p.notices.shown().isEmpty());
 }
 
 void TestAudioService::realOutputWithoutAudioServerFailsAtOnce()
@@ -272,13 +272,13 @@ void TestAudioService::realOutputWithoutAudioServerFailsAtOnce()
 
     // Through the service: the chime's warning, and no notification in its place.
     Parts p;
-    AudioService audio(p.settings, p.shell, output);
+    AudioService audio(p.settings, p.notices, output);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^\\[AudioService\\] Failed to play chime .+")));
     elapsed.restart();
     audio.playSound();
     qInfo("A chime without an audio server returned after %.1f ms", elapsed.nsecsElapsed() / 1e6);
-    QVERIFY(p.shell.notifications().isEmpty());
+    QVERIFY(p.notices.shown().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAudioService)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeClock.h"
-#include "FakeDesktopShell.h"
+#include "FakeNotices.h"
 #include "TempStoreFile.h"
 #include "app/AudioOutputModule.h"
 #include "model/SettingsStore.h"
@@ -109,9 +109,9 @@ void TestCuePlayback::cueIsHeard()
     KeyValueStore store(file.path(), clock);
     SettingsStore settings(store, [] { return false; });
     settings.updateSettings({{"soundType", soundType}, {"soundVolume", volume}});
-    FakeDesktopShell shell;
+    FakeNotices notices;
     AudioOutputModule output({QStringLiteral(RESTOVA_BUILD_DIR)});
-    AudioService audio(settings, shell, output);
+    AudioService audio(settings, notices, output);
 
     QProcess recorder;
     recorder.start(QStringLiteral("parec"),

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ShellNotices.h"
+
+#include "shell/DesktopShell.h"
+
+void ShellNotices::show(const QString& title, const QString& body, FailureHandler onFailure)
+{
+    m_shell.showNotification(title, body, std::move(onFailure));
+}
