@@ -2,7 +2,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import "Pictograms.js" as Pictograms
+import Restova.Kit
 
 // Every widget and pictogram of the kit on one page, for looking at them in either theme.
 Window {
