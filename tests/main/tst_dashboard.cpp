@@ -385,8 +385,8 @@ void TestDashboard::theShownPageButtonChangesNothing()
     const QVariant page = loader->property("item");
     click(item(QStringLiteral("dashboardButton")));
     QCOMPARE(loader->property("item"), page);
-    QCOMPARE(item(QStringLiteral("dashboardButton"))->property("variant").toString(), QStringLiteral("secondary"));
-    QCOMPARE(item(QStringLiteral("settingsButton"))->property("variant").toString(), QStringLiteral("ghost"));
+    QVERIFY(ViewHarness::hasVariant(item(QStringLiteral("dashboardButton")), QStringLiteral("Secondary")));
+    QVERIFY(ViewHarness::hasVariant(item(QStringLiteral("settingsButton")), QStringLiteral("Ghost")));
 }
 
 QTEST_MAIN(TestDashboard)

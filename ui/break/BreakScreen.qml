@@ -245,8 +245,8 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: countdown.skipRemaining === 0
                         width: 192
-                        variant: "outline"
-                        size: "lg"
+                        variant: Button.Variant.Outline
+                        size: Button.Size.Large
                         text: "Skip Break"
                         contentColor: pointed ? root.colors.foreground : root.colors.mutedForeground
                         onClicked: root.close()

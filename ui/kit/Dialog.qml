@@ -155,7 +155,7 @@ Item {
                         id: closeButton
                         x: header.width - width + 8
                         y: -8
-                        size: "sm"
+                        size: IconButton.Size.Small
                         radius: width / 2
                         iconName: "x"
                         Accessible.name: "Close"

@@ -83,7 +83,7 @@ Card {
 
                 IconButton {
                     objectName: "editButton"
-                    size: "sm"
+                    size: IconButton.Size.Small
                     iconName: "pencil"
                     toolTip: "Edit"
                     hoverEnabled: card.pointed
@@ -92,11 +92,11 @@ Card {
 
                 IconButton {
                     objectName: "deleteButton"
-                    size: "sm"
+                    size: IconButton.Size.Small
                     iconName: "trash-2"
                     toolTip: "Delete"
                     hoverEnabled: card.pointed
-                    variant: "destructiveGhost"
+                    variant: IconButton.Variant.DestructiveGhost
                     onClicked: card.deleteRequested()
                 }
             }

@@ -101,7 +101,7 @@ Item {
 
                 Button {
                     objectName: "pauseButton"
-                    variant: "outline"
+                    variant: Button.Variant.Outline
                     iconName: page.status.isPaused ? "play" : "pause"
                     text: page.status.isPaused ? "Resume" : "Pause All"
                     onClicked: {
@@ -115,7 +115,7 @@ Item {
                 // Its zap is drawn in `primary`, which in both palettes is the outline button's own text colour.
                 Button {
                     objectName: "quickBreakButton"
-                    variant: "outline"
+                    variant: Button.Variant.Outline
                     iconName: "zap"
                     text: "Quick Break"
                     onClicked: page.quickOpen = true
@@ -123,7 +123,7 @@ Item {
 
                 Button {
                     objectName: "addBreakButton"
-                    variant: "primary"
+                    variant: Button.Variant.Primary
                     iconName: "plus"
                     text: "Add Break"
                     onClicked: page.addOpen = true
@@ -313,14 +313,14 @@ Item {
 
                 Button {
                     objectName: "deleteCancelButton"
-                    variant: "outline"
+                    variant: Button.Variant.Outline
                     text: "Cancel"
                     onClicked: page.deleting = null
                 }
 
                 Button {
                     objectName: "deleteConfirmButton"
-                    variant: "destructive"
+                    variant: Button.Variant.Destructive
                     text: "Delete"
                     onClicked: {
                         page.breakStore.deleteBreak(page.deleting.id);

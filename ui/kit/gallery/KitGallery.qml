@@ -12,6 +12,14 @@ Window {
     property bool dialogOpen: false
     property bool selectOpen: false
     readonly property ThemePalette colors: Theme.colorsFor(window)
+    readonly property var variants: [
+        { name: "primary", variant: ButtonBase.Variant.Primary },
+        { name: "secondary", variant: ButtonBase.Variant.Secondary },
+        { name: "outline", variant: ButtonBase.Variant.Outline },
+        { name: "ghost", variant: ButtonBase.Variant.Ghost },
+        { name: "destructive", variant: ButtonBase.Variant.Destructive },
+        { name: "destructiveGhost", variant: ButtonBase.Variant.DestructiveGhost }
+    ]
 
     width: 1240
     height: 1010
@@ -55,15 +63,20 @@ Window {
 
                     Heading { text: "Buttons" }
                     Repeater {
-                        model: ["primary", "secondary", "outline", "ghost", "destructive", "destructiveGhost"]
+                        model: window.variants
                         RowLayout {
-                            required property string modelData
+                            required property var modelData
                             spacing: 8
-                            Button { variant: parent.modelData; size: "sm"; text: "Small" }
-                            Button { variant: parent.modelData; text: parent.modelData }
-                            Button { variant: parent.modelData; size: "lg"; iconName: "plus"; text: "Add Break" }
-                            Button { variant: parent.modelData; size: "icon"; iconName: "zap" }
-                            Button { variant: parent.modelData; text: "Disabled"; enabled: false }
+                            Button { variant: parent.modelData.variant; size: Button.Size.Small; text: "Small" }
+                            Button { variant: parent.modelData.variant; text: parent.modelData.name }
+                            Button {
+                                variant: parent.modelData.variant
+                                size: Button.Size.Large
+                                iconName: "plus"
+                                text: "Add Break"
+                            }
+                            Button { variant: parent.modelData.variant; size: Button.Size.Icon; iconName: "zap" }
+                            Button { variant: parent.modelData.variant; text: "Disabled"; enabled: false }
                         }
                     }
 
@@ -71,13 +84,21 @@ Window {
                     RowLayout {
                         spacing: 8
                         Repeater {
-                            model: ["primary", "secondary", "outline", "ghost", "destructive", "destructiveGhost"]
+                            model: window.variants
                             Row {
-                                required property string modelData
+                                required property var modelData
                                 spacing: 4
-                                IconButton { variant: parent.modelData; size: "sm"; iconName: "pencil" }
-                                IconButton { variant: parent.modelData; iconName: "settings"; toolTip: "Settings" }
-                                IconButton { variant: parent.modelData; size: "lg"; iconName: "layout-dashboard" }
+                                IconButton {
+                                    variant: parent.modelData.variant
+                                    size: IconButton.Size.Small
+                                    iconName: "pencil"
+                                }
+                                IconButton { variant: parent.modelData.variant; iconName: "settings"; toolTip: "Settings" }
+                                IconButton {
+                                    variant: parent.modelData.variant
+                                    size: IconButton.Size.Large
+                                    iconName: "layout-dashboard"
+                                }
                             }
                         }
                     }
@@ -144,7 +165,7 @@ Window {
                         CardFooter {
                             spacing: 8
                             Button { text: "Open Dialog"; onClicked: window.dialogOpen = true }
-                            Button { variant: "outline"; text: "Cancel" }
+                            Button { variant: Button.Variant.Outline; text: "Cancel" }
                         }
                     }
                 }
