@@ -27,6 +27,7 @@ private slots:
     void theQuickBreakFormRefusesBadValues();
     void aPausedStatusShowsPausedAlone();
     void noNextBreakShowsTheEmptyText();
+    void theNextBreakFollowsARename();
     void deletingAsksFirst();
     void spaceOnASwitchTogglesItInPlace();
     void theShownPageButtonChangesNothing();
@@ -314,6 +315,17 @@ void TestDashboard::aPausedStatusShowsPausedAlone()
     click(item(QStringLiteral("pauseButton")));
     QVERIFY(!m_harness->status.isPaused());
     QCOMPARE(item(QStringLiteral("pauseButton"))->property("text").toString(), QStringLiteral("Pause All"));
+}
+
+void TestDashboard::theNextBreakFollowsARename()
+{
+    QTRY_VERIFY(m_harness->status.nextBreak());
+    const QString id = m_harness->status.nextBreak()->id;
+
+    m_harness->services->breaks().updateBreak(id, {{QStringLiteral("name"), QStringLiteral("Look Away")}});
+
+    QCOMPARE(item(QStringLiteral("nextBreakName"))->property("text").toString(), QStringLiteral("Look Away"));
+    QVERIFY(item(QStringLiteral("nextBreakRow"))->isVisible());
 }
 
 void TestDashboard::noNextBreakShowsTheEmptyText()
