@@ -44,14 +44,12 @@ ButtonBase {
                 color: control.contentColor
             }
 
-            Text {
+            BodyText {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: control.text !== ""
                 text: control.text
                 font: control.font
                 color: control.contentColor
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Theme.textSm.line
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
             }

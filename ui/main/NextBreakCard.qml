@@ -69,27 +69,27 @@ Card {
                 color: card.colors.mutedForeground
             }
 
-            Text {
+            BodyText {
                 objectName: "nextBreakName"
                 Layout.fillWidth: true
                 text: card.nextBreak ? card.nextBreak.name : ""
-                color: card.colors.mutedForeground
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.textBase.size
+                size: Theme.textBase
+                muted: true
+                naturalLineHeight: true
                 font.weight: Theme.weightMedium
                 elide: Text.ElideRight
             }
         }
 
-        Text {
+        BodyText {
             objectName: "noActiveBreaks"
             Layout.fillWidth: true
             Layout.topMargin: 16
             visible: !card.status.isPaused && !card.hasNext
             text: "No active breaks scheduled."
-            color: card.colors.mutedForeground
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.textBase.size
+            size: Theme.textBase
+            muted: true
+            naturalLineHeight: true
         }
     }
 }

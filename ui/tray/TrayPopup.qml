@@ -102,14 +102,12 @@ Item {
                     Layout.bottomMargin: 8
                     spacing: 4
 
-                    Text {
+                    BodyText {
                         text: "Next Break"
-                        font.family: Theme.fontFamily
                         font.pixelSize: 10
                         font.weight: Theme.weightBold
                         font.capitalization: Font.AllUppercase
                         font.letterSpacing: Theme.trackingWider * 10
-                        lineHeightMode: Text.FixedHeight
                         lineHeight: 10 * Theme.baseLineHeight
                         color: root.mutedForeground
                     }
@@ -215,11 +213,7 @@ Item {
         border.color: Theme.withAlpha(Theme.white, 0.1)
     }
 
-    component PanelText: Text {
-        font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSm.size
-        lineHeightMode: Text.FixedHeight
-        lineHeight: Theme.textSm.line
+    component PanelText: BodyText {
         verticalAlignment: Text.AlignVCenter
         color: Theme.white
     }

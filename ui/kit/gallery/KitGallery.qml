@@ -27,7 +27,7 @@ Window {
     title: "Restova kit"
     color: colors.background
 
-    component Heading: Text {
+    component SectionHeading: Text {
         color: window.colors.foreground
         font.family: Theme.fontFamily
         font.pixelSize: Theme.textLg.size
@@ -61,7 +61,7 @@ Window {
                     Layout.preferredWidth: 600
                     spacing: 14
 
-                    Heading { text: "Buttons" }
+                    SectionHeading { text: "Buttons" }
                     Repeater {
                         model: window.variants
                         RowLayout {
@@ -80,7 +80,7 @@ Window {
                         }
                     }
 
-                    Heading { text: "Icon buttons" }
+                    SectionHeading { text: "Icon buttons" }
                     RowLayout {
                         spacing: 8
                         Repeater {
@@ -103,7 +103,7 @@ Window {
                         }
                     }
 
-                    Heading { text: "Toggles" }
+                    SectionHeading { text: "Toggles" }
                     RowLayout {
                         spacing: 12
                         Toggle { id: toggleA; pressed: true; onPressedChange: value => pressed = value }
@@ -116,7 +116,7 @@ Window {
                         Label { text: "Disabled on"; control: toggleD }
                     }
 
-                    Heading { text: "Inputs" }
+                    SectionHeading { text: "Inputs" }
                     RowLayout {
                         spacing: 8
                         Input { Layout.fillWidth: true; placeholderText: "Break name" }
@@ -124,7 +124,7 @@ Window {
                         Input { Layout.fillWidth: true; text: "Disabled"; enabled: false }
                     }
 
-                    Heading { text: "Selects" }
+                    SectionHeading { text: "Selects" }
                     RowLayout {
                         spacing: 8
                         Select {
@@ -145,7 +145,7 @@ Window {
                         }
                     }
 
-                    Heading { text: "Slider" }
+                    SectionHeading { text: "Slider" }
                     Slider { Layout.fillWidth: true; from: 0; to: 100; stepSize: 1; value: 70 }
 
                     Card {
@@ -175,7 +175,7 @@ Window {
                     Layout.fillWidth: true
                     spacing: 14
 
-                    Heading { text: "Pictograms at 16, 20 and 64 px" }
+                    SectionHeading { text: "Pictograms at 16, 20 and 64 px" }
                     GridLayout {
                         columns: 3
                         columnSpacing: 20
