@@ -6,6 +6,7 @@
 #include "scheduler/AudioService.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/StatusStore.h"
+#include "ui/BreakListModel.h"
 
 #include <QtQml/qqmlregistration.h>
 
@@ -25,6 +26,13 @@ struct BreakStoreForeign
     QML_FOREIGN(BreakStore)
     QML_NAMED_ELEMENT(BreakStore)
     QML_UNCREATABLE("Each window holds its own.")
+};
+
+struct BreakListModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(BreakListModel)
+    QML_NAMED_ELEMENT(BreakListModel)
 };
 
 struct StatusStoreForeign

@@ -5,6 +5,7 @@
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
 #include "store/KeyValueStore.h"
+#include "ui/BreakListModel.h"
 #include "ui/break/BreakCountdown.h"
 #include "ui/break/BreakScreenSetup.h"
 
@@ -69,11 +70,12 @@ struct Screen
                           QJsonObject{{QStringLiteral("defaultSkipLockDuration"), defaultSkipLockDuration}});
         settings.loadSettings();
         breakStore.loadBreaks();
+        breakList.setBreakStore(&breakStore);
     }
 
     BreakCountdown& open(const QString& pageAddress)
     {
-        countdown.start(clock, breakStore, settings, pageAddress);
+        countdown.start(clock, breakList, settings, pageAddress);
         return countdown;
     }
 
@@ -99,6 +101,7 @@ struct Screen
     KeyValueStore store{file.path(), clock};
     SettingsStore settings{store, [] { return false; }};
     BreakStore breakStore{store};
+    BreakListModel breakList;
     BreakCountdown countdown;
 };
 

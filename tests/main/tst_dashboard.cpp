@@ -27,6 +27,7 @@ private slots:
     void theQuickBreakFormRefusesBadValues();
     void aPausedStatusShowsPausedAlone();
     void noNextBreakShowsTheEmptyText();
+    void theNextBreakFollowsARename();
     void deletingAsksFirst();
     void spaceOnASwitchTogglesItInPlace();
     void theShownPageButtonChangesNothing();
@@ -316,6 +317,17 @@ void TestDashboard::aPausedStatusShowsPausedAlone()
     QCOMPARE(item(QStringLiteral("pauseButton"))->property("text").toString(), QStringLiteral("Pause All"));
 }
 
+void TestDashboard::theNextBreakFollowsARename()
+{
+    QTRY_VERIFY(m_harness->status.nextBreak());
+    const QString id = m_harness->status.nextBreak()->id;
+
+    m_harness->services->breaks().updateBreak(id, {{QStringLiteral("name"), QStringLiteral("Look Away")}});
+
+    QCOMPARE(item(QStringLiteral("nextBreakName"))->property("text").toString(), QStringLiteral("Look Away"));
+    QVERIFY(item(QStringLiteral("nextBreakRow"))->isVisible());
+}
+
 void TestDashboard::noNextBreakShowsTheEmptyText()
 {
     m_harness->status.setNextBreak(std::nullopt, std::nullopt);
@@ -385,8 +397,8 @@ void TestDashboard::theShownPageButtonChangesNothing()
     const QVariant page = loader->property("item");
     click(item(QStringLiteral("dashboardButton")));
     QCOMPARE(loader->property("item"), page);
-    QCOMPARE(item(QStringLiteral("dashboardButton"))->property("variant").toString(), QStringLiteral("secondary"));
-    QCOMPARE(item(QStringLiteral("settingsButton"))->property("variant").toString(), QStringLiteral("ghost"));
+    QVERIFY(ViewHarness::hasVariant(item(QStringLiteral("dashboardButton")), QStringLiteral("Secondary")));
+    QVERIFY(ViewHarness::hasVariant(item(QStringLiteral("settingsButton")), QStringLiteral("Ghost")));
 }
 
 QTEST_MAIN(TestDashboard)

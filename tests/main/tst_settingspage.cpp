@@ -281,13 +281,13 @@ void TestSettingsPage::darkRepaintsTheWindowAtOnceAndIsStored()
     QQuickItem* dark = page.item(QStringLiteral("darkThemeButton"));
     QQuickItem* light = page.item(QStringLiteral("lightThemeButton"));
     QVERIFY(dark && light);
-    QCOMPARE(light->property("variant").toString(), QStringLiteral("primary"));
+    QVERIFY(ViewHarness::hasVariant(light, QStringLiteral("Primary")));
 
     page.click(dark);
     QVERIFY(page.window->isDark());
     QCOMPARE(harness.store.readStored(QLatin1String(SettingsStore::themeKey)), QJsonValue(QStringLiteral("dark")));
-    QCOMPARE(dark->property("variant").toString(), QStringLiteral("primary"));
-    QCOMPARE(light->property("variant").toString(), QStringLiteral("outline"));
+    QVERIFY(ViewHarness::hasVariant(dark, QStringLiteral("Primary")));
+    QVERIFY(ViewHarness::hasVariant(light, QStringLiteral("Outline")));
 
     // "System" follows the desktop's preference of the moment, and is what is stored.
     harness.shell.setPrefersDark(false);

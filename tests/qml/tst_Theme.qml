@@ -17,7 +17,7 @@ Item {
             height: 200
             Button {
                 id: button
-                variant: "outline"
+                variant: Button.Variant.Outline
                 text: "Add Break"
             }
             Input {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ViewHarness.h"
 
+#include <QDebug>
+#include <QQmlContext>
+#include <QQmlError>
+#include <QQmlExpression>
 #include <QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(RestovaPlugin)
@@ -43,6 +47,18 @@ QQuickItem* ViewHarness::viewOf(InterfaceWindow* window)
 {
     const QList<QQuickItem*> children = window->contentItem()->childItems();
     return children.isEmpty() ? nullptr : children.constFirst();
+}
+
+bool ViewHarness::hasVariant(QQuickItem* button, const QString& variant)
+{
+    // Read where the button is declared, whose imports name the kit's variants.
+    QQmlExpression expression(qmlContext(button), button,
+                              QStringLiteral("variant === ButtonBase.Variant.%1").arg(variant));
+    bool undefined = false;
+    const QVariant shown = expression.evaluate(&undefined);
+    if (expression.hasError())
+        qWarning().noquote() << expression.error().toString();
+    return !undefined && shown.toBool();
 }
 
 QQuickItem* ViewHarness::find(QQuickItem* root, const QString& objectName)

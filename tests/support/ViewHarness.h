@@ -49,6 +49,8 @@ public:
     static QQuickItem* viewOf(InterfaceWindow* window);
     // The first item below `root` with that objectName, or null.
     static QQuickItem* find(QQuickItem* root, const QString& objectName);
+    // Whether a kit button shows that variant, named as its view names it ("Outline").
+    static bool hasVariant(QQuickItem* button, const QString& variant);
 
     FakeClock clock;
     TempStoreFile storeFile;

@@ -4,6 +4,7 @@
 #include "scheduler/ScheduleState.h"
 
 #include <QQmlExtensionPlugin>
+#include <QQuickItem>
 #include <QTest>
 
 Q_IMPORT_QML_PLUGIN(Restova_TrayPlugin)
@@ -50,6 +51,19 @@ void click(InterfaceWindow* window, const char* name)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
+// The next-break line laid out for what it shows: the name as wide as its text, 8 px after the pictogram
+// or the emoji that is shown.
+void checkNextBreakLineLaidOut(InterfaceWindow* window)
+{
+    QQuickItem* name = item(window, "nextBreakName");
+    QQuickItem* mark =
+        isShown(window, "nextBreakIcon") ? item(window, "nextBreakIcon") : item(window, "nextBreakEmoji");
+    QVERIFY(name && mark);
+    // Within a pixel: the layout rounds to whole pixels.
+    QTRY_VERIFY2(qAbs(name->width() - name->implicitWidth()) < 1, qPrintable(QString::number(name->width())));
+    QVERIFY2(qAbs(name->x() - (mark->x() + mark->width() + 8)) < 1, qPrintable(QString::number(name->x())));
+}
+
 BreakDefinition eyeRest()
 {
     BreakDefinition record;
@@ -68,6 +82,7 @@ class TestTrayPopup : public QObject
 
 private slots:
     void nextBreakLineFollowsTheStatus();
+    void nextBreakLineFollowsARenameInTheMainWindow();
     void mutedTextFollowsTheTheme_data();
     void mutedTextFollowsTheTheme();
     void pauseEntriesPauseAndHide_data();
@@ -103,6 +118,27 @@ void TestTrayPopup::nextBreakLineFollowsTheStatus()
     QVERIFY(!isShown(window, "nextBreakIcon"));
     QVERIFY(isShown(window, "nextBreakEmoji"));
     QCOMPARE(textOf(window, "nextBreakEmoji"), QStringLiteral("💧"));
+}
+
+void TestTrayPopup::nextBreakLineFollowsARenameInTheMainWindow()
+{
+    ViewHarness harness;
+    harness.openMain();
+    InterfaceWindow* window = openPopup(harness);
+    // Of the default breaks, the 30-minute eye rest comes first.
+    QCOMPARE(textOf(window, "nextBreakName"), QStringLiteral("Eye Rest"));
+    QCOMPARE(item(window, "nextBreakIcon")->property("name").toString(), QStringLiteral("Eye"));
+
+    checkNextBreakLineLaidOut(window);
+
+    harness.services->breaks().updateBreak(
+        QStringLiteral("eye-rest"),
+        {{QStringLiteral("name"), QStringLiteral("Look Away Now")}, {QStringLiteral("icon"), QStringLiteral("Moon")}});
+
+    QCOMPARE(textOf(window, "nextBreakName"), QStringLiteral("Look Away Now"));
+    QCOMPARE(item(window, "nextBreakIcon")->property("name").toString(), QStringLiteral("Moon"));
+    QVERIFY(isShown(window, "nextBreakIcon"));
+    checkNextBreakLineLaidOut(window);
 }
 
 void TestTrayPopup::mutedTextFollowsTheTheme_data()

@@ -3,8 +3,8 @@
 
 #include "base/Clock.h"
 #include "base/Moments.h"
-#include "model/BreakStore.h"
 #include "model/SettingsStore.h"
+#include "ui/BreakListModel.h"
 
 #include <QDebug>
 
@@ -25,7 +25,7 @@ BreakCountdown::BreakCountdown(QObject* parent) : QObject(parent)
     connect(&m_timer, &QTimer::timeout, this, &BreakCountdown::update);
 }
 
-void BreakCountdown::start(const Clock& clock, const BreakStore& breaks, const SettingsStore& settings,
+void BreakCountdown::start(const Clock& clock, const BreakListModel& breaks, const SettingsStore& settings,
                            const QString& pageAddress)
 {
     m_clock = &clock;

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QTimer>
 
-class BreakStore;
+class BreakListModel;
 class Clock;
 class SettingsStore;
 
@@ -33,9 +33,10 @@ public:
 
     explicit BreakCountdown(QObject* parent = nullptr);
 
-    // Settles the texts, the length and the lock from the page address and the window's records and,
-    // when the address has both times, starts the 100 ms updates.
-    void start(const Clock& clock, const BreakStore& breaks, const SettingsStore& settings, const QString& pageAddress);
+    // Settles the texts, the length and the lock from the page address, the window's settings and its break
+    // list as rows and, when the address has both times, starts the 100 ms updates.
+    void start(const Clock& clock, const BreakListModel& breaks, const SettingsStore& settings,
+               const QString& pageAddress);
     // One tick of the countdown; does nothing unless counting runs. Public so tests set the clock and call it.
     void update();
     // Escape and Enter close the window once the skip lock, read again at every press, has run out.
@@ -65,7 +66,7 @@ private:
     BreakScreenSetup currentSetup() const;
 
     const Clock* m_clock = nullptr;
-    const BreakStore* m_breaks = nullptr;
+    const BreakListModel* m_breaks = nullptr;
     const SettingsStore* m_settings = nullptr;
     BreakPage m_parameters;
     BreakScreenSetup m_setup;

@@ -140,29 +140,28 @@ Item {
                         spacing: 8
 
                         LineBoxText {
-                            objectName: "breakName"
                             width: parent.width
-                            text: countdown.name
-                            color: root.colors.foreground
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.text4xl.size
-                            font.weight: Theme.weightSemibold
-                            font.letterSpacing: Theme.trackingTight * Theme.text4xl.size
-                            lineHeight: Theme.text4xl.line
+
+                            Heading {
+                                objectName: "breakName"
+                                level: 1
+                                text: countdown.name
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                            }
                         }
 
                         LineBoxText {
-                            objectName: "breakDescription"
                             width: parent.width
-                            text: countdown.description
-                            color: root.colors.mutedForeground
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textXl.size
-                            lineHeight: Theme.textXl.line
+
+                            BodyText {
+                                objectName: "breakDescription"
+                                size: Theme.textXl
+                                muted: true
+                                text: countdown.description
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                            }
                         }
                     }
                 }
@@ -228,15 +227,15 @@ Item {
 
                     LineBoxText {
                         id: skipText
-                        objectName: "skipText"
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: countdown.skipRemaining > 0
-                        text: countdown.skipText
-                        color: root.colors.mutedForeground
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textSm.size
-                        font.weight: Theme.weightMedium
-                        lineHeight: Theme.textSm.line
+
+                        BodyText {
+                            objectName: "skipText"
+                            muted: true
+                            text: countdown.skipText
+                            font.weight: Theme.weightMedium
+                        }
                     }
 
                     Button {
@@ -245,8 +244,8 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: countdown.skipRemaining === 0
                         width: 192
-                        variant: "outline"
-                        size: "lg"
+                        variant: Button.Variant.Outline
+                        size: Button.Size.Large
                         text: "Skip Break"
                         contentColor: pointed ? root.colors.foreground : root.colors.mutedForeground
                         onClicked: root.close()

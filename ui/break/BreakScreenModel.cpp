@@ -9,5 +9,6 @@ void BreakScreenModel::componentComplete()
         qWarning("The break screen lacks the program or its records and counts nothing");
         return;
     }
-    start(m_program->clock(), *m_breakStore, *m_settingsStore, m_pageAddress);
+    m_breaks.setBreakStore(m_breakStore);
+    start(m_program->clock(), m_breaks, *m_settingsStore, m_pageAddress);
 }

@@ -3,6 +3,7 @@
 
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
+#include "ui/BreakListModel.h"
 #include "ui/Program.h"
 #include "ui/break/BreakCountdown.h"
 
@@ -32,6 +33,8 @@ private:
     QPointer<Program> m_program;
     QPointer<SettingsStore> m_settingsStore;
     QPointer<BreakStore> m_breakStore;
+    // The window's break list, where the running break's record is looked up by id.
+    BreakListModel m_breaks;
     QString m_pageAddress;
 };
 

@@ -5,13 +5,26 @@ import QtQuick
 ButtonBase {
     id: control
 
-    property string size: "md"
+    enum Size { Small, Medium, Large, Icon }
 
-    implicitHeight: size === "sm" ? 36 : size === "lg" ? 44 : 40
-    implicitWidth: size === "icon" ? 40 : implicitContentWidth + leftPadding + rightPadding
-    leftPadding: size === "sm" ? 12 : size === "lg" ? 32 : size === "icon" ? 0 : 16
+    property int size: Button.Size.Medium
+
+    implicitHeight: size === Button.Size.Small ? 36 : size === Button.Size.Large ? 44 : 40
+    implicitWidth: size === Button.Size.Icon ? 40 : implicitContentWidth + leftPadding + rightPadding
+    leftPadding: {
+        switch (size) {
+        case Button.Size.Small:
+            return 12;
+        case Button.Size.Large:
+            return 32;
+        case Button.Size.Icon:
+            return 0;
+        default:
+            return 16;
+        }
+    }
     rightPadding: leftPadding
-    topPadding: size === "md" ? 8 : 0
+    topPadding: size === Button.Size.Medium ? 8 : 0
     bottomPadding: topPadding
 
     contentItem: Item {
@@ -31,14 +44,12 @@ ButtonBase {
                 color: control.contentColor
             }
 
-            Text {
+            BodyText {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: control.text !== ""
                 text: control.text
                 font: control.font
                 color: control.contentColor
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Theme.textSm.line
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
             }

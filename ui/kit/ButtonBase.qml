@@ -6,7 +6,10 @@ import QtQuick.Templates as T
 T.Button {
     id: control
 
-    property string variant: "primary"
+    // Named, so that a misspelt variant is undefined, which the property refuses, rather than a fallback.
+    enum Variant { Primary, Secondary, Outline, Ghost, Destructive, DestructiveGhost }
+
+    property int variant: ButtonBase.Variant.Primary
     property string iconName: ""
     property real iconSize: 16
     property real radius: Theme.radiusMedium
@@ -18,15 +21,15 @@ T.Button {
     readonly property bool pointed: hovered && enabled
     readonly property color fillColor: {
         switch (variant) {
-        case "secondary":
+        case ButtonBase.Variant.Secondary:
             return solidFill(colors.secondary, 0.8);
-        case "outline":
+        case ButtonBase.Variant.Outline:
             return pointed ? colors.accent : colors.background;
-        case "ghost":
+        case ButtonBase.Variant.Ghost:
             return pointed ? colors.accent : Theme.withAlpha(colors.accent, 0);
-        case "destructive":
+        case ButtonBase.Variant.Destructive:
             return solidFill(colors.destructive, 0.9);
-        case "destructiveGhost":
+        case ButtonBase.Variant.DestructiveGhost:
             return Theme.withAlpha(colors.destructive, pointed ? 0.1 : 0);
         default:
             return solidFill(colors.primary, 0.9);
@@ -34,14 +37,14 @@ T.Button {
     }
     readonly property color textColor: {
         switch (variant) {
-        case "secondary":
+        case ButtonBase.Variant.Secondary:
             return colors.secondaryForeground;
-        case "outline":
-        case "ghost":
+        case ButtonBase.Variant.Outline:
+        case ButtonBase.Variant.Ghost:
             return pointed ? colors.accentForeground : inheritedColor;
-        case "destructive":
+        case ButtonBase.Variant.Destructive:
             return colors.destructiveForeground;
-        case "destructiveGhost":
+        case ButtonBase.Variant.DestructiveGhost:
             return colors.destructive;
         default:
             return colors.primaryForeground;
@@ -66,7 +69,7 @@ T.Button {
     background: Rectangle {
         radius: control.radius
         color: control.fillColor
-        border.width: control.variant === "outline" ? 1 : 0
+        border.width: control.variant === ButtonBase.Variant.Outline ? 1 : 0
         border.color: control.colors.input
         Behavior on color { ColorFade {} }
 

@@ -3,12 +3,8 @@ import QtQuick
 import QtQuick.Layouts
 
 // Secondary text under a CardTitle.
-Text {
+BodyText {
     Layout.fillWidth: true
-    color: Theme.colorsFor(Window.window).mutedForeground
-    font.family: Theme.fontFamily
-    font.pixelSize: Theme.textSm.size
-    lineHeightMode: Text.FixedHeight
-    lineHeight: Theme.textSm.line
+    muted: true
     wrapMode: Text.Wrap
 }

@@ -2,20 +2,10 @@
 import QtQuick
 import QtQuick.Layouts
 
-// A Card's heading.
-Text {
-    id: title
-
-    // The surrounding text's size, unless the use sets another.
-    property real size: Theme.rootSize
-
+// A Card's heading, at the size of the surrounding text unless the use gives another level.
+Heading {
     Layout.fillWidth: true
+    level: 5
     color: Theme.colorsFor(Window.window).cardForeground
-    font.family: Theme.fontFamily
-    font.pixelSize: size
-    font.weight: Theme.weightSemibold
-    font.letterSpacing: Theme.trackingTight * size
-    lineHeightMode: Text.FixedHeight
-    lineHeight: size
     wrapMode: Text.Wrap
 }

@@ -123,29 +123,19 @@ Item {
                         anchors.rightMargin: 32
                         spacing: 6
 
-                        Text {
+                        Heading {
                             Layout.fillWidth: true
+                            level: 4
                             text: dialog.title
-                            color: dialog.colors.foreground
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textLg.size
-                            font.weight: Theme.weightSemibold
-                            font.letterSpacing: Theme.trackingTight * Theme.textLg.size
-                            lineHeightMode: Text.FixedHeight
-                            lineHeight: Theme.textLg.size
                             horizontalAlignment: dialog.wide ? Text.AlignLeft : Text.AlignHCenter
                             wrapMode: Text.Wrap
                         }
 
-                        Text {
+                        BodyText {
                             Layout.fillWidth: true
                             visible: dialog.description !== ""
                             text: dialog.description
-                            color: dialog.colors.mutedForeground
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSm.size
-                            lineHeightMode: Text.FixedHeight
-                            lineHeight: Theme.textSm.line
+                            muted: true
                             horizontalAlignment: dialog.wide ? Text.AlignLeft : Text.AlignHCenter
                             wrapMode: Text.Wrap
                         }
@@ -155,7 +145,7 @@ Item {
                         id: closeButton
                         x: header.width - width + 8
                         y: -8
-                        size: "sm"
+                        size: IconButton.Size.Small
                         radius: width / 2
                         iconName: "x"
                         Accessible.name: "Close"

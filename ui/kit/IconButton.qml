@@ -5,10 +5,12 @@ import QtQuick
 ButtonBase {
     id: control
 
-    property string size: "md"
-    readonly property real side: size === "sm" ? 32 : size === "lg" ? 48 : 40
+    enum Size { Small, Medium, Large }
 
-    variant: "ghost"
+    property int size: IconButton.Size.Medium
+    readonly property real side: size === IconButton.Size.Small ? 32 : size === IconButton.Size.Large ? 48 : 40
+
+    variant: IconButton.Variant.Ghost
     implicitWidth: side
     implicitHeight: side
     padding: 0

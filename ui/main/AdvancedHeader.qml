@@ -31,15 +31,11 @@ T.AbstractButton {
             color: control.contentColor
         }
 
-        Text {
+        BodyText {
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
             color: control.contentColor
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSm.size
             font.weight: Theme.weightMedium
-            lineHeightMode: Text.FixedHeight
-            lineHeight: Theme.textSm.line
         }
     }
 

@@ -55,15 +55,13 @@ Card {
 
                 CardTitle {
                     objectName: "breakName"
-                    size: 16
                     text: card.record.name
                 }
 
                 CardDescription {
                     objectName: "breakDescription"
                     text: card.record.description !== "" ? card.record.description : "No description provided."
-                    font.pixelSize: Theme.textXs.size
-                    lineHeight: Theme.textXs.line
+                    size: Theme.textXs
                     wrapMode: Text.NoWrap
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -83,7 +81,7 @@ Card {
 
                 IconButton {
                     objectName: "editButton"
-                    size: "sm"
+                    size: IconButton.Size.Small
                     iconName: "pencil"
                     toolTip: "Edit"
                     hoverEnabled: card.pointed
@@ -92,11 +90,11 @@ Card {
 
                 IconButton {
                     objectName: "deleteButton"
-                    size: "sm"
+                    size: IconButton.Size.Small
                     iconName: "trash-2"
                     toolTip: "Delete"
                     hoverEnabled: card.pointed
-                    variant: "destructiveGhost"
+                    variant: IconButton.Variant.DestructiveGhost
                     onClicked: card.deleteRequested()
                 }
             }
@@ -118,24 +116,20 @@ Card {
             Layout.topMargin: 16
             spacing: 8
 
-            Text {
+            BodyText {
                 objectName: "intervalLine"
                 Layout.fillWidth: true
                 text: MainRules.intervalLine(card.record.intervalMinutes, card.record.durationSeconds)
-                color: card.colors.mutedForeground
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSm.size
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Theme.textSm.line
+                muted: true
                 elide: Text.ElideRight
             }
 
-            Text {
+            BodyText {
                 objectName: "enabledText"
                 text: card.record.enabled ? "On" : "Off"
-                color: card.colors.mutedForeground
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.textXs.size
+                size: Theme.textXs
+                muted: true
+                naturalLineHeight: true
                 font.weight: Theme.weightMedium
                 font.capitalization: Font.AllUppercase
                 font.letterSpacing: Theme.trackingWider * Theme.textXs.size

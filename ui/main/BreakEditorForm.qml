@@ -289,12 +289,12 @@ ColumnLayout {
                             control: soundToggle
                         }
 
-                        Text {
+                        BodyText {
                             Layout.fillWidth: true
                             text: "Play a notification sound when break starts."
-                            color: Theme.colorsFor(Window.window).mutedForeground
-                            font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textXs.size
+                            size: Theme.textXs
+                            muted: true
+                            naturalLineHeight: true
                             wrapMode: Text.Wrap
                         }
                     }

@@ -14,7 +14,6 @@ Item {
     required property SettingsStore settingsStore
     required property BreakStore breakStore
 
-    readonly property ThemePalette colors: Theme.colorsFor(Window.window)
     readonly property bool wide: Window.width >= Theme.breakpointMedium
     readonly property StatusStore status: Program.status
 
@@ -59,38 +58,27 @@ Item {
                     // About a space of the heading's font.
                     spacing: Theme.text3xl.size / 4
 
-                    Text {
+                    Heading {
                         objectName: "greeting"
                         width: Math.min(implicitWidth, greetingRow.width - greetingRow.spacing - waveText.implicitWidth)
+                        level: 2
                         text: liveTexts.greeting
-                        color: page.colors.foreground
-                        font.family: Theme.fontFamily
-                        font.pixelSize: Theme.text3xl.size
-                        font.weight: Theme.weightSemibold
-                        font.letterSpacing: Theme.trackingTight * Theme.text3xl.size
-                        lineHeightMode: Text.FixedHeight
-                        lineHeight: Theme.text3xl.line
                         wrapMode: Text.Wrap
                     }
 
-                    Text {
+                    BodyText {
                         id: waveText
                         text: "\u{1F44B}"
+                        size: Theme.text3xl
                         font.family: Theme.emojiFontFamily
-                        font.pixelSize: Theme.text3xl.size
-                        lineHeightMode: Text.FixedHeight
-                        lineHeight: Theme.text3xl.line
                     }
                 }
 
-                Text {
+                BodyText {
                     Layout.fillWidth: true
                     text: "Here is your wellness summary for today."
-                    color: page.colors.mutedForeground
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textBase.size
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Theme.textBase.line
+                    size: Theme.textBase
+                    muted: true
                     wrapMode: Text.Wrap
                 }
             }
@@ -101,7 +89,7 @@ Item {
 
                 Button {
                     objectName: "pauseButton"
-                    variant: "outline"
+                    variant: Button.Variant.Outline
                     iconName: page.status.isPaused ? "play" : "pause"
                     text: page.status.isPaused ? "Resume" : "Pause All"
                     onClicked: {
@@ -115,7 +103,7 @@ Item {
                 // Its zap is drawn in `primary`, which in both palettes is the outline button's own text colour.
                 Button {
                     objectName: "quickBreakButton"
-                    variant: "outline"
+                    variant: Button.Variant.Outline
                     iconName: "zap"
                     text: "Quick Break"
                     onClicked: page.quickOpen = true
@@ -123,7 +111,7 @@ Item {
 
                 Button {
                     objectName: "addBreakButton"
-                    variant: "primary"
+                    variant: Button.Variant.Primary
                     iconName: "plus"
                     text: "Add Break"
                     onClicked: page.addOpen = true
@@ -145,39 +133,26 @@ Item {
                 Layout.fillWidth: true
                 spacing: 0
 
-                Text {
+                Heading {
                     Layout.fillWidth: true
+                    level: 3
                     text: "Break Schedule"
-                    color: page.colors.foreground
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textXl.size
                     font.weight: Theme.weightMedium
-                    font.letterSpacing: Theme.trackingTight * Theme.textXl.size
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Theme.textXl.line
                 }
 
-                Text {
+                BodyText {
                     Layout.fillWidth: true
                     text: "Manage your routines and intervals."
-                    color: page.colors.mutedForeground
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textSm.size
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Theme.textSm.line
+                    muted: true
                 }
             }
 
-            Text {
+            BodyText {
                 id: loadingText
                 objectName: "loadingSchedule"
                 visible: page.breakStore.isLoading
                 text: "Loading schedule..."
-                color: page.colors.mutedForeground
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSm.size
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Theme.textSm.line
+                muted: true
 
                 Pulse {
                     target: loadingText
@@ -295,15 +270,11 @@ Item {
             Layout.topMargin: 16
             spacing: 24
 
-            Text {
+            BodyText {
                 Layout.fillWidth: true
                 text: page.deleting ? MainRules.deleteQuestion(page.deleting.name) : ""
                 textFormat: Text.StyledText
-                color: page.colors.mutedForeground
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSm.size
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Theme.textSm.line
+                muted: true
                 wrapMode: Text.Wrap
             }
 
@@ -313,14 +284,14 @@ Item {
 
                 Button {
                     objectName: "deleteCancelButton"
-                    variant: "outline"
+                    variant: Button.Variant.Outline
                     text: "Cancel"
                     onClicked: page.deleting = null
                 }
 
                 Button {
                     objectName: "deleteConfirmButton"
-                    variant: "destructive"
+                    variant: Button.Variant.Destructive
                     text: "Delete"
                     onClicked: {
                         page.breakStore.deleteBreak(page.deleting.id);

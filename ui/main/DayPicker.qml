@@ -33,14 +33,11 @@ RowLayout {
             Accessible.name: modelData
             onClicked: picker.toggled(index)
 
-            contentItem: Text {
+            contentItem: BodyText {
                 text: day.modelData
+                size: Theme.textXs
                 color: day.contentColor
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.textXs.size
                 font.weight: Theme.weightMedium
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Theme.textXs.line
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }

@@ -4,13 +4,10 @@ import QtQuick.Layouts
 import Restova.Kit
 
 // A form message under the field at fault; nothing while its text is empty.
-Text {
+BodyText {
     Layout.fillWidth: true
     visible: text !== ""
-    color: Theme.colorsFor(Window.window).destructive
-    font.family: Theme.fontFamily
-    font.pixelSize: Theme.textXs.size
-    lineHeightMode: Text.FixedHeight
-    lineHeight: Theme.textXs.line
+    size: Theme.textXs
+    color: colors.destructive
     wrapMode: Text.Wrap
 }

@@ -32,12 +32,12 @@ ColumnLayout {
         objectName: field.objectName + "Message"
     }
 
-    Text {
+    BodyText {
         Layout.fillWidth: true
         visible: field.hint !== ""
         text: field.hint
-        color: Theme.colorsFor(Window.window).mutedForeground
-        font.family: Theme.fontFamily
+        muted: true
+        naturalLineHeight: true
         font.pixelSize: 10
         wrapMode: Text.Wrap
     }

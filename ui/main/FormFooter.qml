@@ -28,7 +28,7 @@ Item {
 
         Button {
             objectName: "cancelButton"
-            variant: "ghost"
+            variant: Button.Variant.Ghost
             text: "Cancel"
             onClicked: footer.cancelled()
         }
@@ -36,7 +36,7 @@ Item {
         Button {
             id: submitButton
             objectName: "submitButton"
-            variant: "primary"
+            variant: Button.Variant.Primary
             onClicked: footer.submitted()
         }
     }

@@ -124,9 +124,9 @@ Item {
         readonly property bool onShow: frame.settingsStore.currentView === view
 
         Layout.alignment: Qt.AlignHCenter
-        size: "md"
+        size: IconButton.Size.Medium
         iconSize: 20
-        variant: onShow ? "secondary" : "ghost"
+        variant: onShow ? IconButton.Variant.Secondary : IconButton.Variant.Ghost
         onClicked: frame.settingsStore.setCurrentView(view)
     }
 }

@@ -13,12 +13,24 @@ Card {
     required property StatusStore status
     // "PAUSED" or the time left, as the live texts write it.
     required property string countdown
-    readonly property var nextBreak: status.nextBreak
-    readonly property bool hasNext: nextBreak !== undefined && nextBreak !== null
+    // The next break's row, read by its roles; null while there is none.
+    readonly property QtObject nextBreak: nextBreakRows.count > 0 ? nextBreakRows.objectAt(0) : null
+    readonly property bool hasNext: nextBreak !== null
 
     color: Theme.withAlpha(colors.secondary, 0.5)
     border.width: 0
     shadow: []
+
+    Instantiator {
+        id: nextBreakRows
+        model: BreakListModel {
+            nextBreakOf: card.status
+        }
+        delegate: QtObject {
+            required property string name
+            required property string icon
+        }
+    }
 
     CardHeader {
         spacing: 0
@@ -57,27 +69,27 @@ Card {
                 color: card.colors.mutedForeground
             }
 
-            Text {
+            BodyText {
                 objectName: "nextBreakName"
                 Layout.fillWidth: true
                 text: card.nextBreak ? card.nextBreak.name : ""
-                color: card.colors.mutedForeground
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.textBase.size
+                size: Theme.textBase
+                muted: true
+                naturalLineHeight: true
                 font.weight: Theme.weightMedium
                 elide: Text.ElideRight
             }
         }
 
-        Text {
+        BodyText {
             objectName: "noActiveBreaks"
             Layout.fillWidth: true
             Layout.topMargin: 16
             visible: !card.status.isPaused && !card.hasNext
             text: "No active breaks scheduled."
-            color: card.colors.mutedForeground
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.textBase.size
+            size: Theme.textBase
+            muted: true
+            naturalLineHeight: true
         }
     }
 }

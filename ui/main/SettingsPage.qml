@@ -14,7 +14,6 @@ Item {
     required property BreakStore breakStore
     // This opening's monitors, as the desktop listed them.
     property var monitors: []
-    readonly property ThemePalette colors: Theme.colorsFor(Window.window)
 
     implicitWidth: 768
     implicitHeight: column.implicitHeight + 48
@@ -38,25 +37,16 @@ Item {
             Layout.fillWidth: true
             spacing: 8
 
-            Text {
+            Heading {
                 Layout.fillWidth: true
+                level: 2
                 text: "Settings"
-                color: page.colors.foreground
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.text3xl.size
-                font.weight: Theme.weightSemibold
-                font.letterSpacing: Theme.trackingTight * Theme.text3xl.size
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Theme.text3xl.line
             }
-            Text {
+            BodyText {
                 Layout.fillWidth: true
                 text: "Manage your Restova preferences."
-                color: page.colors.mutedForeground
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.textBase.size
-                lineHeightMode: Text.FixedHeight
-                lineHeight: Theme.textBase.line
+                size: Theme.textBase
+                muted: true
                 wrapMode: Text.Wrap
             }
         }

@@ -43,8 +43,8 @@ SettingsPageCard {
                     required property var modelData
 
                     objectName: modelData.theme + "ThemeButton"
-                    size: "sm"
-                    variant: card.settingsStore.theme === modelData.theme ? "primary" : "outline"
+                    size: Button.Size.Small
+                    variant: card.settingsStore.theme === modelData.theme ? Button.Variant.Primary : Button.Variant.Outline
                     iconName: modelData.icon
                     text: modelData.label
                     onClicked: card.settingsStore.setTheme(modelData.theme)

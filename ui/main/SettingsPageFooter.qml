@@ -12,12 +12,8 @@ ColumnLayout {
     readonly property ThemePalette colors: Theme.colorsFor(Window.window)
     readonly property string supportAddress: "https://restova.app/support"
 
-    component FooterText: Text {
-        color: footer.colors.mutedForeground
-        font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSm.size
-        lineHeightMode: Text.FixedHeight
-        lineHeight: Theme.textSm.line
+    component FooterText: BodyText {
+        muted: true
     }
 
     Layout.fillWidth: true

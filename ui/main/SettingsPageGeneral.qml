@@ -93,8 +93,8 @@ SettingsPageCard {
                         }
                         Button {
                             objectName: "previewSoundButton"
-                            variant: "outline"
-                            size: "icon"
+                            variant: Button.Variant.Outline
+                            size: Button.Size.Icon
                             iconName: "play"
                             toolTip: "Preview Sound"
                             onClicked: {

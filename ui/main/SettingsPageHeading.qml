@@ -4,13 +4,10 @@ import QtQuick.Layouts
 import Restova.Kit
 
 // The 16-pixel medium label of a settings row.
-Text {
+BodyText {
     Layout.fillWidth: true
-    color: Theme.colorsFor(Window.window).cardForeground
-    font.family: Theme.fontFamily
-    font.pixelSize: Theme.textBase.size
+    size: Theme.textBase
+    color: colors.cardForeground
     font.weight: Theme.weightMedium
-    lineHeightMode: Text.FixedHeight
-    lineHeight: Theme.textBase.line
     wrapMode: Text.Wrap
 }

@@ -23,11 +23,9 @@ T.Button {
     font.pixelSize: Theme.textSm.size
     font.weight: Theme.weightMedium
 
-    contentItem: Text {
+    contentItem: BodyText {
         text: entry.text
         font: entry.font
-        lineHeightMode: Text.FixedHeight
-        lineHeight: Theme.textSm.line
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignLeft
         elide: Text.ElideRight

@@ -24,10 +24,12 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     QQmlApplicationEngine engine;
+    // Qt 6.4 does not search the resource folder that compiled-in QML modules live in.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("dark"), parser.isSet(dark)},
                                  {QStringLiteral("dialogOpen"), parser.isSet(openDialog)},
                                  {QStringLiteral("selectOpen"), parser.isSet(openSelect)}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Restova/Kit/KitGallery.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Restova/KitGallery/KitGallery.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
 

@@ -2,8 +2,9 @@
 #include "FakeClock.h"
 #include "TempStoreFile.h"
 #include "model/BreakStore.h"
+#include "scheduler/StatusStore.h"
 #include "store/KeyValueStore.h"
-#include "ui/main/BreakListModel.h"
+#include "ui/BreakListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -20,6 +21,8 @@ private slots:
     void eachFieldHasItsRole();
     void followsTheStoresChanges_data();
     void followsTheStoresChanges();
+    void showsTheStatussNextBreak_data();
+    void showsTheStatussNextBreak();
 };
 
 namespace {
@@ -246,6 +249,56 @@ void TestBreakListModel::followsTheStoresChanges()
     model.setBreakStore(nullptr);
     QCOMPARE(model.rowCount(), 0);
     breaks.resetToDefaults();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void TestBreakListModel::showsTheStatussNextBreak_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("events");
+
+    QTest::newRow("one comes due") << ""
+                                   << "a" << QStringList{"insert 0-0"};
+    // The same break keeps its row, so a view keeps showing it while its name changes.
+    QTest::newRow("renamed") << "a"
+                             << "a*" << QStringList{"change 0-0 name intervalMinutes"};
+    QTest::newRow("another one next") << "a"
+                                      << "b" << QStringList{"remove 0-0", "insert 0-0"};
+    QTest::newRow("none any more") << "a"
+                                   << "" << QStringList{"remove 0-0"};
+}
+
+void TestBreakListModel::showsTheStatussNextBreak()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QStringList, events);
+    const auto next = [](const QString& shorthand) {
+        const BreakList breaks = listOf(shorthand);
+        return breaks.isEmpty() ? std::nullopt : std::optional<BreakDefinition>(breaks.first());
+    };
+    FakeClock clock;
+    StatusStore status(clock);
+    status.setNextBreak(next(before), clock.nowMs() + 60'000);
+    BreakListModel model;
+    QSignalSpy shownStatus(&model, &BreakListModel::nextBreakOfChanged);
+    model.setNextBreakOf(&status);
+    QCOMPARE(shownStatus.size(), 1);
+    QCOMPARE(model.breaks(), listOf(before));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SignalLog log(model);
+
+    status.setNextBreak(next(after), clock.nowMs() + 120'000);
+
+    QCOMPARE(log.events, events);
+    QCOMPARE(model.breaks(), listOf(after));
+    QCOMPARE(idsShown(model), idsOf(listOf(after)));
+
+    // Without a status the model shows nothing and no longer follows the old one.
+    model.setNextBreakOf(nullptr);
+    QCOMPARE(model.rowCount(), 0);
+    status.setNextBreak(next("c"), clock.nowMs());
     QCOMPARE(model.rowCount(), 0);
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main/BreakListModel.h"
+#include "ui/BreakListModel.h"
 
 #include <QHash>
 #include <QSet>
@@ -98,6 +98,24 @@ void BreakListModel::setBreakStore(BreakStore* store)
         connect(m_store, &BreakStore::breaksChanged, this, &BreakListModel::setBreaks);
     setBreaks(m_store ? m_store->breaks() : BreakList());
     emit breakStoreChanged();
+}
+
+void BreakListModel::setNextBreakOf(StatusStore* status)
+{
+    if (status == m_status)
+        return;
+    if (m_status)
+        disconnect(m_status, nullptr, this, nullptr);
+    m_status = status;
+    if (m_status)
+        connect(m_status, &StatusStore::nextBreakChanged, this, &BreakListModel::showNextBreak);
+    showNextBreak();
+    emit nextBreakOfChanged();
+}
+
+void BreakListModel::showNextBreak()
+{
+    setBreaks(m_status && m_status->nextBreak() ? BreakList{*m_status->nextBreak()} : BreakList());
 }
 
 void BreakListModel::setBreaks(const BreakList& breaks)

@@ -2,7 +2,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import "Pictograms.js" as Pictograms
+import Restova.Kit
 
 // Every widget and pictogram of the kit on one page, for looking at them in either theme.
 Window {
@@ -12,6 +12,14 @@ Window {
     property bool dialogOpen: false
     property bool selectOpen: false
     readonly property ThemePalette colors: Theme.colorsFor(window)
+    readonly property var variants: [
+        { name: "primary", variant: ButtonBase.Variant.Primary },
+        { name: "secondary", variant: ButtonBase.Variant.Secondary },
+        { name: "outline", variant: ButtonBase.Variant.Outline },
+        { name: "ghost", variant: ButtonBase.Variant.Ghost },
+        { name: "destructive", variant: ButtonBase.Variant.Destructive },
+        { name: "destructiveGhost", variant: ButtonBase.Variant.DestructiveGhost }
+    ]
 
     width: 1240
     height: 1010
@@ -19,7 +27,7 @@ Window {
     title: "Restova kit"
     color: colors.background
 
-    component Heading: Text {
+    component SectionHeading: Text {
         color: window.colors.foreground
         font.family: Theme.fontFamily
         font.pixelSize: Theme.textLg.size
@@ -53,36 +61,49 @@ Window {
                     Layout.preferredWidth: 600
                     spacing: 14
 
-                    Heading { text: "Buttons" }
+                    SectionHeading { text: "Buttons" }
                     Repeater {
-                        model: ["primary", "secondary", "outline", "ghost", "destructive", "destructiveGhost"]
+                        model: window.variants
                         RowLayout {
-                            required property string modelData
+                            required property var modelData
                             spacing: 8
-                            Button { variant: parent.modelData; size: "sm"; text: "Small" }
-                            Button { variant: parent.modelData; text: parent.modelData }
-                            Button { variant: parent.modelData; size: "lg"; iconName: "plus"; text: "Add Break" }
-                            Button { variant: parent.modelData; size: "icon"; iconName: "zap" }
-                            Button { variant: parent.modelData; text: "Disabled"; enabled: false }
+                            Button { variant: parent.modelData.variant; size: Button.Size.Small; text: "Small" }
+                            Button { variant: parent.modelData.variant; text: parent.modelData.name }
+                            Button {
+                                variant: parent.modelData.variant
+                                size: Button.Size.Large
+                                iconName: "plus"
+                                text: "Add Break"
+                            }
+                            Button { variant: parent.modelData.variant; size: Button.Size.Icon; iconName: "zap" }
+                            Button { variant: parent.modelData.variant; text: "Disabled"; enabled: false }
                         }
                     }
 
-                    Heading { text: "Icon buttons" }
+                    SectionHeading { text: "Icon buttons" }
                     RowLayout {
                         spacing: 8
                         Repeater {
-                            model: ["primary", "secondary", "outline", "ghost", "destructive", "destructiveGhost"]
+                            model: window.variants
                             Row {
-                                required property string modelData
+                                required property var modelData
                                 spacing: 4
-                                IconButton { variant: parent.modelData; size: "sm"; iconName: "pencil" }
-                                IconButton { variant: parent.modelData; iconName: "settings"; toolTip: "Settings" }
-                                IconButton { variant: parent.modelData; size: "lg"; iconName: "layout-dashboard" }
+                                IconButton {
+                                    variant: parent.modelData.variant
+                                    size: IconButton.Size.Small
+                                    iconName: "pencil"
+                                }
+                                IconButton { variant: parent.modelData.variant; iconName: "settings"; toolTip: "Settings" }
+                                IconButton {
+                                    variant: parent.modelData.variant
+                                    size: IconButton.Size.Large
+                                    iconName: "layout-dashboard"
+                                }
                             }
                         }
                     }
 
-                    Heading { text: "Toggles" }
+                    SectionHeading { text: "Toggles" }
                     RowLayout {
                         spacing: 12
                         Toggle { id: toggleA; pressed: true; onPressedChange: value => pressed = value }
@@ -95,7 +116,7 @@ Window {
                         Label { text: "Disabled on"; control: toggleD }
                     }
 
-                    Heading { text: "Inputs" }
+                    SectionHeading { text: "Inputs" }
                     RowLayout {
                         spacing: 8
                         Input { Layout.fillWidth: true; placeholderText: "Break name" }
@@ -103,7 +124,7 @@ Window {
                         Input { Layout.fillWidth: true; text: "Disabled"; enabled: false }
                     }
 
-                    Heading { text: "Selects" }
+                    SectionHeading { text: "Selects" }
                     RowLayout {
                         spacing: 8
                         Select {
@@ -124,7 +145,7 @@ Window {
                         }
                     }
 
-                    Heading { text: "Slider" }
+                    SectionHeading { text: "Slider" }
                     Slider { Layout.fillWidth: true; from: 0; to: 100; stepSize: 1; value: 70 }
 
                     Card {
@@ -144,7 +165,7 @@ Window {
                         CardFooter {
                             spacing: 8
                             Button { text: "Open Dialog"; onClicked: window.dialogOpen = true }
-                            Button { variant: "outline"; text: "Cancel" }
+                            Button { variant: Button.Variant.Outline; text: "Cancel" }
                         }
                     }
                 }
@@ -154,7 +175,7 @@ Window {
                     Layout.fillWidth: true
                     spacing: 14
 
-                    Heading { text: "Pictograms at 16, 20 and 64 px" }
+                    SectionHeading { text: "Pictograms at 16, 20 and 64 px" }
                     GridLayout {
                         columns: 3
                         columnSpacing: 20
