@@ -51,15 +51,15 @@ const RecordFields<AppSettings>& appSettingsFields()
         Field::flag("showSystemTrayIcon", &Record::showSystemTrayIcon, true),
         Field::flag("soundEnabled", &Record::soundEnabled, true),
         Field::wholeNumber("soundVolume", &Record::soundVolume, 50, 0, 100),
-        Field::text("soundType", &Record::soundType, "chime"),
+        Field::choice("soundType", &Record::soundType, SoundType::Chime),
         Field::wholeNumber("defaultSkipLockDuration", &Record::defaultSkipLockDuration, 60, 0),
         Field::flag("fullscreenBreakMode", &Record::fullscreenBreakMode, true),
         Field::flag("reducedMotion", &Record::reducedMotion, false),
         workingHoursRecord("workingHours"),
         Field::flag("idleEnabled", &Record::idleEnabled, true),
         Field::wholeNumber("idleThresholdMinutes", &Record::idleThresholdMinutes, 5, 1),
-        Field::text("idleBehavior", &Record::idleBehavior, "postpone"),
-        Field::text("displayTarget", &Record::displayTarget, "primary"),
+        Field::choice("idleBehavior", &Record::idleBehavior, IdleBehavior::Postpone),
+        Field::choice("displayTarget", &Record::displayTarget, DisplayTarget::Primary),
         Field::optionalText("selectedMonitorName", &Record::selectedMonitorName, WhenAbsent::KeepsEarlier),
     };
     return fields;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/SettingsChoices.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QMetaType>
@@ -38,15 +40,15 @@ struct AppSettings
     bool showSystemTrayIcon;
     bool soundEnabled;
     int soundVolume;
-    QString soundType;
+    StoredChoice<SoundType::Value> soundType;
     int defaultSkipLockDuration;
     bool fullscreenBreakMode;
     bool reducedMotion;
     WorkingHours workingHours;
     bool idleEnabled;
     int idleThresholdMinutes;
-    QString idleBehavior;
-    QString displayTarget;
+    StoredChoice<IdleBehavior::Value> idleBehavior;
+    StoredChoice<DisplayTarget::Value> displayTarget;
     std::optional<QString> selectedMonitorName;
     QJsonObject unknownFields;
 

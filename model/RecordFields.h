@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/StoredChoice.h"
 #include "model/StoredRecordReader.h"
 #include "model/Weekdays.h"
 
@@ -14,8 +15,7 @@
 
 // One stored field of a record: its key, the member it fills, the member's default and how a stored value is
 // read. A value of the wrong kind or out of bounds leaves the member as it was and is noted by the reader.
-template <typename Record>
-struct RecordField
+template <typename Record> struct RecordField
 {
     QString key;
     std::function<void(Record&)> setDefault;
@@ -23,8 +23,7 @@ struct RecordField
     std::function<void(const Record&, QJsonObject&)> write;
 };
 
-template <typename Record>
-using RecordFields = QList<RecordField<Record>>;
+template <typename Record> using RecordFields = QList<RecordField<Record>>;
 
 // What an optional field's absence means when a stored record is laid over an earlier one.
 enum class WhenAbsent { Clears, KeepsEarlier };
@@ -39,14 +38,12 @@ RecordField<Record> plain(const char* key, Value Record::*member, Value initial)
             [=](const Record& record, QJsonObject& object) { object.insert(QLatin1String(key), record.*member); }};
 }
 
-template <typename Record>
-RecordField<Record> flag(const char* key, bool Record::*member, bool initial)
+template <typename Record> RecordField<Record> flag(const char* key, bool Record::*member, bool initial)
 {
     return plain(key, member, initial);
 }
 
-template <typename Record>
-RecordField<Record> text(const char* key, QString Record::*member, const char* initial = "")
+template <typename Record> RecordField<Record> text(const char* key, QString Record::*member, const char* initial = "")
 {
     return plain(key, member, QString::fromLatin1(initial));
 }
@@ -65,8 +62,8 @@ RecordField<Record> wholeNumber(const char* key, int Record::*member, int initia
 
 // Absent or null means "not set", which is valid and clears the member.
 template <typename Record>
-RecordField<Record> optionalWholeNumber(const char* key, std::optional<int> Record::*member,
-                                        std::optional<int> initial, int minimum)
+RecordField<Record> optionalWholeNumber(const char* key, std::optional<int> Record::*member, std::optional<int> initial,
+                                        int minimum)
 {
     return {QLatin1String(key), [=](Record& record) { record.*member = initial; },
             [=](StoredRecordReader& reader, Record& record) {
@@ -94,33 +91,42 @@ RecordField<Record> optionalText(const char* key, std::optional<QString> Record:
 }
 
 // "HH:MM" on the 24-hour clock, zero-padded.
-template <typename Record>
-RecordField<Record> timeOfDay(const char* key, QString Record::*member, const char* initial)
+template <typename Record> RecordField<Record> timeOfDay(const char* key, QString Record::*member, const char* initial)
 {
-    return {QLatin1String(key), [=](Record& record) { record.*member = QString::fromLatin1(initial); },
-            [=](StoredRecordReader& reader, Record& record) {
-                reader.readTimeOfDay(QLatin1String(key), record.*member);
-            },
-            [=](const Record& record, QJsonObject& object) { object.insert(QLatin1String(key), record.*member); }};
+    return {
+        QLatin1String(key), [=](Record& record) { record.*member = QString::fromLatin1(initial); },
+        [=](StoredRecordReader& reader, Record& record) { reader.readTimeOfDay(QLatin1String(key), record.*member); },
+        [=](const Record& record, QJsonObject& object) { object.insert(QLatin1String(key), record.*member); }};
 }
 
 // Weekday numbers 0 (Sunday) to 6.
-template <typename Record>
-RecordField<Record> weekdays(const char* key, QList<int> Record::*member, QList<int> initial)
+template <typename Record> RecordField<Record> weekdays(const char* key, QList<int> Record::*member, QList<int> initial)
 {
-    return {QLatin1String(key), [=](Record& record) { record.*member = initial; },
-            [=](StoredRecordReader& reader, Record& record) {
-                reader.readWeekdays(QLatin1String(key), record.*member);
-            },
-            [=](const Record& record, QJsonObject& object) {
-                object.insert(QLatin1String(key), weekdaysToJson(record.*member));
-            }};
+    return {
+        QLatin1String(key), [=](Record& record) { record.*member = initial; },
+        [=](StoredRecordReader& reader, Record& record) { reader.readWeekdays(QLatin1String(key), record.*member); },
+        [=](const Record& record, QJsonObject& object) {
+            object.insert(QLatin1String(key), weekdaysToJson(record.*member));
+        }};
+}
+
+// A text naming one of a choice's values; a text this version does not know is kept as it was stored.
+template <typename Record, typename Enum>
+RecordField<Record> choice(const char* key, StoredChoice<Enum> Record::*member, Enum initial)
+{
+    return {
+        QLatin1String(key), [=](Record& record) { record.*member = initial; },
+        [=](StoredRecordReader& reader, Record& record) {
+            QString stored;
+            if (reader.read(QLatin1String(key), stored))
+                record.*member = StoredChoice<Enum>::fromName(stored);
+        },
+        [=](const Record& record, QJsonObject& object) { object.insert(QLatin1String(key), (record.*member).name()); }};
 }
 
 } // namespace Field
 
-template <typename Record>
-void setDefaults(Record& record, const RecordFields<Record>& fields)
+template <typename Record> void setDefaults(Record& record, const RecordFields<Record>& fields)
 {
     for (const RecordField<Record>& field : fields)
         field.setDefault(record);

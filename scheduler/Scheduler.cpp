@@ -177,15 +177,15 @@ void Scheduler::tick()
     }
 
     if (status.isIdle()) {
-        const QString& behavior = m_services.settings.settings().idleBehavior;
-        if (behavior == QLatin1String("pause")) {
+        const IdleBehavior::Value behavior = m_services.settings.settings().idleBehavior.value();
+        if (behavior == IdleBehavior::Pause) {
             qInfo() << "[Scheduler] User is idle. Pausing Restova until return.";
             shiftAllTriggerTimes(tickIntervalMs);
             savePauseShift(now);
             updateGlobalNextBreak(breaks);
             return;
         }
-        if (behavior == QLatin1String("postpone")) {
+        if (behavior == IdleBehavior::Postpone) {
             qInfo().noquote() << "[Scheduler] User is idle. Postponing break:" << next.name;
             m_state.nextTriggerTimes.insert(next.id, Moments::later(now, idlePostponeMs));
             saveState();
@@ -389,7 +389,7 @@ void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 
     const AppSettings& settings = m_services.settings.settings();
     const QString address = breakPageOf(breakDefinition, startedAt, endsAt).address();
     const auto targets =
-        breakWindowTargets(settings.displayTarget, settings.selectedMonitorName, m_services.shell.monitors());
+        breakWindowTargets(settings.displayTarget.value(), settings.selectedMonitorName, m_services.shell.monitors());
 
     m_opening = std::make_unique<Opening>();
     m_opening->breakDefinition = breakDefinition;
