@@ -23,7 +23,8 @@ ThemeChoice::Value storedTheme(const QJsonValue& stored)
 
 SettingsStore::SettingsStore(KeyValueStore& store, std::function<bool()> systemPrefersDark, QObject* parent)
     : QObject(parent), m_store(store), m_systemPrefersDark(std::move(systemPrefersDark)),
-      m_defaults(AppSettings::defaults(QString::fromUtf8(QTimeZone::systemTimeZoneId()))), m_settings(m_defaults)
+      m_defaults(AppSettings::defaults(QString::fromUtf8(QTimeZone::systemTimeZoneId()))), m_settings(m_defaults),
+      m_properties(new SettingsProperties(*this, this))
 {
 }
 

@@ -44,6 +44,22 @@ struct SettingsStoreForeign
     QML_UNCREATABLE("Each window holds its own.")
 };
 
+struct SettingsPropertiesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SettingsProperties)
+    QML_NAMED_ELEMENT(SettingsProperties)
+    QML_UNCREATABLE("A window's settings store holds them.")
+};
+
+struct WorkingHoursPropertiesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(WorkingHoursProperties)
+    QML_NAMED_ELEMENT(WorkingHoursProperties)
+    QML_UNCREATABLE("A window's settings store holds them.")
+};
+
 struct BreakStoreForeign
 {
     Q_GADGET

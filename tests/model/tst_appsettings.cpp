@@ -48,7 +48,8 @@ void TestAppSettings::fieldIsReadOverEarlierAndWrittenBack_data()
 
     const QJsonValue none(QJsonValue::Undefined);
     const QString quiet;
-    const QJsonValue defaultHours = json(R"({"activeDays": [1, 2, 3, 4, 5], "startTime": "09:00", "endTime": "18:00"})");
+    const QJsonValue defaultHours =
+        json(R"({"activeDays": [1, 2, 3, 4, 5], "startTime": "09:00", "endTime": "18:00"})");
 
     QTest::newRow("launch at startup on") << "launchAtStartup" << none << QJsonValue(true) << QJsonValue(true) << quiet;
     QTest::newRow("launch at startup as text")
@@ -56,20 +57,21 @@ void TestAppSettings::fieldIsReadOverEarlierAndWrittenBack_data()
     QTest::newRow("start minimized missing keeps earlier")
         << "startMinimized" << QJsonValue(true) << none << QJsonValue(true) << quiet;
     QTest::newRow("tray icon off") << "showSystemTrayIcon" << none << QJsonValue(false) << QJsonValue(false) << quiet;
-    QTest::newRow("tray icon as number")
-        << "showSystemTrayIcon" << none << QJsonValue(0) << QJsonValue(true) << invalid("showSystemTrayIcon");
+    QTest::newRow("tray icon as number") << "showSystemTrayIcon" << none << QJsonValue(0) << QJsonValue(true)
+                                         << invalid("showSystemTrayIcon");
     QTest::newRow("sound off") << "soundEnabled" << none << QJsonValue(false) << QJsonValue(false) << quiet;
     QTest::newRow("volume at zero") << "soundVolume" << none << QJsonValue(0) << QJsonValue(0) << quiet;
     QTest::newRow("volume at full") << "soundVolume" << none << QJsonValue(100) << QJsonValue(100) << quiet;
     QTest::newRow("volume above full keeps earlier")
         << "soundVolume" << QJsonValue(70) << QJsonValue(101) << QJsonValue(70) << invalid("soundVolume");
-    QTest::newRow("volume below zero")
-        << "soundVolume" << none << QJsonValue(-1) << QJsonValue(50) << invalid("soundVolume");
-    QTest::newRow("volume fractional")
-        << "soundVolume" << none << QJsonValue(30.5) << QJsonValue(50) << invalid("soundVolume");
-    QTest::newRow("volume as text")
-        << "soundVolume" << none << QJsonValue("30") << QJsonValue(50) << invalid("soundVolume");
-    QTest::newRow("sound type digital") << "soundType" << none << QJsonValue("digital") << QJsonValue("digital") << quiet;
+    QTest::newRow("volume below zero") << "soundVolume" << none << QJsonValue(-1) << QJsonValue(50)
+                                       << invalid("soundVolume");
+    QTest::newRow("volume fractional") << "soundVolume" << none << QJsonValue(30.5) << QJsonValue(50)
+                                       << invalid("soundVolume");
+    QTest::newRow("volume as text") << "soundVolume" << none << QJsonValue("30") << QJsonValue(50)
+                                    << invalid("soundVolume");
+    QTest::newRow("sound type digital") << "soundType" << none << QJsonValue("digital") << QJsonValue("digital")
+                                        << quiet;
     QTest::newRow("sound type unknown is kept")
         << "soundType" << none << QJsonValue("beep") << QJsonValue("beep") << quiet;
     QTest::newRow("sound type empty is kept") << "soundType" << none << QJsonValue("") << QJsonValue("") << quiet;
@@ -82,42 +84,44 @@ void TestAppSettings::fieldIsReadOverEarlierAndWrittenBack_data()
                                         << invalid("defaultSkipLockDuration");
     QTest::newRow("fullscreen off") << "fullscreenBreakMode" << none << QJsonValue(false) << QJsonValue(false) << quiet;
     QTest::newRow("reduced motion on") << "reducedMotion" << none << QJsonValue(true) << QJsonValue(true) << quiet;
-    QTest::newRow("reduced motion null")
-        << "reducedMotion" << none << QJsonValue(QJsonValue::Null) << QJsonValue(false) << invalid("reducedMotion");
+    QTest::newRow("reduced motion null") << "reducedMotion" << none << QJsonValue(QJsonValue::Null) << QJsonValue(false)
+                                         << invalid("reducedMotion");
     QTest::newRow("idle off") << "idleEnabled" << none << QJsonValue(false) << QJsonValue(false) << quiet;
     QTest::newRow("idle threshold one") << "idleThresholdMinutes" << none << QJsonValue(1) << QJsonValue(1) << quiet;
     QTest::newRow("idle threshold beyond the page's sixty")
         << "idleThresholdMinutes" << none << QJsonValue(600) << QJsonValue(600) << quiet;
-    QTest::newRow("idle threshold zero")
-        << "idleThresholdMinutes" << none << QJsonValue(0) << QJsonValue(5) << invalid("idleThresholdMinutes");
-    QTest::newRow("idle behaviour pause") << "idleBehavior" << none << QJsonValue("pause") << QJsonValue("pause") << quiet;
+    QTest::newRow("idle threshold zero") << "idleThresholdMinutes" << none << QJsonValue(0) << QJsonValue(5)
+                                         << invalid("idleThresholdMinutes");
+    QTest::newRow("idle behaviour pause")
+        << "idleBehavior" << none << QJsonValue("pause") << QJsonValue("pause") << quiet;
     QTest::newRow("idle behaviour unknown is kept")
         << "idleBehavior" << none << QJsonValue("sleep") << QJsonValue("sleep") << quiet;
     QTest::newRow("idle behaviour missing")
         << "idleBehavior" << QJsonValue("continue") << none << QJsonValue("continue") << quiet;
-    QTest::newRow("idle behaviour null")
-        << "idleBehavior" << none << QJsonValue(QJsonValue::Null) << QJsonValue("postpone") << invalid("idleBehavior");
+    QTest::newRow("idle behaviour null") << "idleBehavior" << none << QJsonValue(QJsonValue::Null)
+                                         << QJsonValue("postpone") << invalid("idleBehavior");
     QTest::newRow("display all") << "displayTarget" << none << QJsonValue("all") << QJsonValue("all") << quiet;
     QTest::newRow("display unknown is kept")
         << "displayTarget" << none << QJsonValue("left") << QJsonValue("left") << quiet;
-    QTest::newRow("display as flag")
-        << "displayTarget" << none << QJsonValue(true) << QJsonValue("primary") << invalid("displayTarget");
-    QTest::newRow("monitor named")
-        << "selectedMonitorName" << none << QJsonValue("HDMI-1") << QJsonValue("HDMI-1") << quiet;
+    QTest::newRow("display as flag") << "displayTarget" << none << QJsonValue(true) << QJsonValue("primary")
+                                     << invalid("displayTarget");
+    QTest::newRow("monitor named") << "selectedMonitorName" << none << QJsonValue("HDMI-1") << QJsonValue("HDMI-1")
+                                   << quiet;
     QTest::newRow("monitor missing keeps earlier")
         << "selectedMonitorName" << QJsonValue("DP-1") << none << QJsonValue("DP-1") << quiet;
-    QTest::newRow("monitor null clears")
-        << "selectedMonitorName" << QJsonValue("DP-1") << QJsonValue(QJsonValue::Null) << none << quiet;
-    QTest::newRow("monitor as number keeps earlier")
-        << "selectedMonitorName" << QJsonValue("DP-1") << QJsonValue(2) << QJsonValue("DP-1")
-        << invalid("selectedMonitorName");
+    QTest::newRow("monitor null clears") << "selectedMonitorName" << QJsonValue("DP-1") << QJsonValue(QJsonValue::Null)
+                                         << none << quiet;
+    QTest::newRow("monitor as number keeps earlier") << "selectedMonitorName" << QJsonValue("DP-1") << QJsonValue(2)
+                                                     << QJsonValue("DP-1") << invalid("selectedMonitorName");
     QTest::newRow("working hours replace the earlier whole")
-        << "workingHours" << json(R"({"activeDays": [0], "startTime": "06:00", "endTime": "10:00", "timezone": "Asia/Tokyo"})")
+        << "workingHours"
+        << json(R"({"activeDays": [0], "startTime": "06:00", "endTime": "10:00", "timezone": "Asia/Tokyo"})")
         << json(R"({"activeDays": [1], "startTime": "07:00", "endTime": "15:30"})")
         << json(R"({"activeDays": [1], "startTime": "07:00", "endTime": "15:30"})") << quiet;
     QTest::newRow("working hours missing fields take their defaults")
         << "workingHours" << none << json(R"({"endTime": "16:00", "timezone": "Europe/Berlin"})")
-        << json(R"({"activeDays": [1, 2, 3, 4, 5], "startTime": "09:00", "endTime": "16:00", "timezone": "Europe/Berlin"})")
+        << json(
+               R"({"activeDays": [1, 2, 3, 4, 5], "startTime": "09:00", "endTime": "16:00", "timezone": "Europe/Berlin"})")
         << quiet;
     QTest::newRow("working hours with no day")
         << "workingHours" << none << json(R"({"activeDays": [], "startTime": "09:00", "endTime": "18:00"})")

@@ -24,21 +24,51 @@ void TestSettingsChoices::storedNameRoundTrips_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("value"); // the enum's key
 
-    QTest::newRow("chime") << "soundType" << "chime" << "Chime";
-    QTest::newRow("digital") << "soundType" << "digital" << "Digital";
-    QTest::newRow("system sound") << "soundType" << "system" << "System";
-    QTest::newRow("unknown sound") << "soundType" << "bells" << "Unknown";
-    QTest::newRow("sound names are exact") << "soundType" << "Digital" << "Unknown";
-    QTest::newRow("empty sound") << "soundType" << "" << "Unknown";
-    QTest::newRow("postpone") << "idleBehavior" << "postpone" << "Postpone";
-    QTest::newRow("pause") << "idleBehavior" << "pause" << "Pause";
-    QTest::newRow("continue") << "idleBehavior" << "continue" << "Continue";
-    QTest::newRow("unknown idle behaviour") << "idleBehavior" << "sleep" << "Unknown";
-    QTest::newRow("primary") << "displayTarget" << "primary" << "Primary";
-    QTest::newRow("all") << "displayTarget" << "all" << "All";
-    QTest::newRow("selected") << "displayTarget" << "selected" << "Selected";
-    QTest::newRow("unknown target") << "displayTarget" << "everywhere" << "Unknown";
-    QTest::newRow("target with blanks") << "displayTarget" << " all" << "Unknown";
+    QTest::newRow("chime") << "soundType"
+                           << "chime"
+                           << "Chime";
+    QTest::newRow("digital") << "soundType"
+                             << "digital"
+                             << "Digital";
+    QTest::newRow("system sound") << "soundType"
+                                  << "system"
+                                  << "System";
+    QTest::newRow("unknown sound") << "soundType"
+                                   << "bells"
+                                   << "Unknown";
+    QTest::newRow("sound names are exact") << "soundType"
+                                           << "Digital"
+                                           << "Unknown";
+    QTest::newRow("empty sound") << "soundType"
+                                 << ""
+                                 << "Unknown";
+    QTest::newRow("postpone") << "idleBehavior"
+                              << "postpone"
+                              << "Postpone";
+    QTest::newRow("pause") << "idleBehavior"
+                           << "pause"
+                           << "Pause";
+    QTest::newRow("continue") << "idleBehavior"
+                              << "continue"
+                              << "Continue";
+    QTest::newRow("unknown idle behaviour") << "idleBehavior"
+                                            << "sleep"
+                                            << "Unknown";
+    QTest::newRow("primary") << "displayTarget"
+                             << "primary"
+                             << "Primary";
+    QTest::newRow("all") << "displayTarget"
+                         << "all"
+                         << "All";
+    QTest::newRow("selected") << "displayTarget"
+                              << "selected"
+                              << "Selected";
+    QTest::newRow("unknown target") << "displayTarget"
+                                    << "everywhere"
+                                    << "Unknown";
+    QTest::newRow("target with blanks") << "displayTarget"
+                                        << " all"
+                                        << "Unknown";
 }
 
 void TestSettingsChoices::storedNameRoundTrips()
