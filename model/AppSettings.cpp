@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/AppSettings.h"
 
-#include "model/StoredRecordReader.h"
-#include "model/Weekdays.h"
+#include "model/RecordFields.h"
 
 #include <QDebug>
 
@@ -15,16 +14,69 @@ void warnAboutInvalid(const StoredRecordReader& reader, const char* record)
                                     .arg(QLatin1String(record), reader.invalidFields().join(QStringLiteral(", ")));
 }
 
+const RecordFields<WorkingHours>& workingHoursFields()
+{
+    using Record = WorkingHours;
+    static const RecordFields<Record> fields{
+        Field::weekdays("activeDays", &Record::activeDays, {1, 2, 3, 4, 5}),
+        Field::timeOfDay("startTime", &Record::startTime, "09:00"),
+        Field::timeOfDay("endTime", &Record::endTime, "18:00"),
+        Field::optionalText("timezone", &Record::timezone, WhenAbsent::Clears),
+    };
+    return fields;
+}
+
+// A stored record replaces the earlier working hours whole; anything else leaves them as they were.
+RecordField<AppSettings> workingHoursRecord(const char* key)
+{
+    return {QLatin1String(key), [](AppSettings& settings) { settings.workingHours = WorkingHours(); },
+            [=](StoredRecordReader& reader, AppSettings& settings) {
+                const QJsonValue hours = reader.readValue(QLatin1String(key));
+                if (hours.isObject())
+                    settings.workingHours = WorkingHours::fromJson(hours.toObject());
+                else if (!hours.isUndefined())
+                    qWarning() << "Stored working hours are not a record; using the defaults";
+            },
+            [=](const AppSettings& settings, QJsonObject& object) {
+                object.insert(QLatin1String(key), settings.workingHours.toJson());
+            }};
+}
+
+const RecordFields<AppSettings>& appSettingsFields()
+{
+    using Record = AppSettings;
+    static const RecordFields<Record> fields{
+        Field::flag("launchAtStartup", &Record::launchAtStartup, false),
+        Field::flag("startMinimized", &Record::startMinimized, false),
+        Field::flag("showSystemTrayIcon", &Record::showSystemTrayIcon, true),
+        Field::flag("soundEnabled", &Record::soundEnabled, true),
+        Field::wholeNumber("soundVolume", &Record::soundVolume, 50, 0, 100),
+        Field::choice("soundType", &Record::soundType, SoundType::Chime),
+        Field::wholeNumber("defaultSkipLockDuration", &Record::defaultSkipLockDuration, 60, 0),
+        Field::flag("fullscreenBreakMode", &Record::fullscreenBreakMode, true),
+        Field::flag("reducedMotion", &Record::reducedMotion, false),
+        workingHoursRecord("workingHours"),
+        Field::flag("idleEnabled", &Record::idleEnabled, true),
+        Field::wholeNumber("idleThresholdMinutes", &Record::idleThresholdMinutes, 5, 1),
+        Field::choice("idleBehavior", &Record::idleBehavior, IdleBehavior::Postpone),
+        Field::choice("displayTarget", &Record::displayTarget, DisplayTarget::Primary),
+        Field::optionalText("selectedMonitorName", &Record::selectedMonitorName, WhenAbsent::KeepsEarlier),
+    };
+    return fields;
+}
+
 } // namespace
+
+WorkingHours::WorkingHours()
+{
+    setDefaults(*this, workingHoursFields());
+}
 
 WorkingHours WorkingHours::fromJson(const QJsonObject& object)
 {
     WorkingHours hours;
     StoredRecordReader reader(object);
-    reader.readWeekdays(QStringLiteral("activeDays"), hours.activeDays);
-    reader.readTimeOfDay(QStringLiteral("startTime"), hours.startTime);
-    reader.readTimeOfDay(QStringLiteral("endTime"), hours.endTime);
-    reader.readOptional(QStringLiteral("timezone"), hours.timezone);
+    readFields(reader, hours, workingHoursFields());
     hours.unknownFields = reader.unreadFields();
     warnAboutInvalid(reader, "working hours");
     return hours;
@@ -33,12 +85,13 @@ WorkingHours WorkingHours::fromJson(const QJsonObject& object)
 QJsonObject WorkingHours::toJson() const
 {
     QJsonObject object = unknownFields;
-    object.insert(QStringLiteral("activeDays"), weekdaysToJson(activeDays));
-    object.insert(QStringLiteral("startTime"), startTime);
-    object.insert(QStringLiteral("endTime"), endTime);
-    if (timezone)
-        object.insert(QStringLiteral("timezone"), *timezone);
+    writeFields(*this, object, workingHoursFields());
     return object;
+}
+
+AppSettings::AppSettings()
+{
+    setDefaults(*this, appSettingsFields());
 }
 
 AppSettings AppSettings::defaults(const QString& systemTimeZone)
@@ -52,31 +105,10 @@ AppSettings AppSettings::fromJson(const QJsonObject& stored, const AppSettings& 
 {
     AppSettings settings = base;
     StoredRecordReader reader(stored);
-    reader.read(QStringLiteral("launchAtStartup"), settings.launchAtStartup);
-    reader.read(QStringLiteral("startMinimized"), settings.startMinimized);
-    reader.read(QStringLiteral("showSystemTrayIcon"), settings.showSystemTrayIcon);
-    reader.read(QStringLiteral("soundEnabled"), settings.soundEnabled);
-    reader.read(QStringLiteral("soundVolume"), settings.soundVolume, 0, 100);
-    reader.read(QStringLiteral("soundType"), settings.soundType);
-    reader.read(QStringLiteral("defaultSkipLockDuration"), settings.defaultSkipLockDuration, 0);
-    reader.read(QStringLiteral("fullscreenBreakMode"), settings.fullscreenBreakMode);
-    reader.read(QStringLiteral("reducedMotion"), settings.reducedMotion);
-    reader.read(QStringLiteral("idleEnabled"), settings.idleEnabled);
-    reader.read(QStringLiteral("idleThresholdMinutes"), settings.idleThresholdMinutes, 1);
-    reader.read(QStringLiteral("idleBehavior"), settings.idleBehavior);
-    reader.read(QStringLiteral("displayTarget"), settings.displayTarget);
-    if (stored.contains(QLatin1String("selectedMonitorName")))
-        reader.readOptional(QStringLiteral("selectedMonitorName"), settings.selectedMonitorName);
-
-    const QJsonValue hours = stored.value(QLatin1String("workingHours"));
-    if (hours.isObject())
-        settings.workingHours = WorkingHours::fromJson(hours.toObject());
-    else if (!hours.isUndefined())
-        qWarning() << "Stored working hours are not a record; using the defaults";
+    readFields(reader, settings, appSettingsFields());
 
     // Fields this version does not know, merged one level deep like the known ones.
-    QJsonObject unknown = reader.unreadFields();
-    unknown.remove(QStringLiteral("workingHours"));
+    const QJsonObject unknown = reader.unreadFields();
     for (auto it = unknown.constBegin(); it != unknown.constEnd(); ++it)
         settings.unknownFields.insert(it.key(), it.value());
 
@@ -87,21 +119,6 @@ AppSettings AppSettings::fromJson(const QJsonObject& stored, const AppSettings& 
 QJsonObject AppSettings::toJson() const
 {
     QJsonObject object = unknownFields;
-    object.insert(QStringLiteral("launchAtStartup"), launchAtStartup);
-    object.insert(QStringLiteral("startMinimized"), startMinimized);
-    object.insert(QStringLiteral("showSystemTrayIcon"), showSystemTrayIcon);
-    object.insert(QStringLiteral("soundEnabled"), soundEnabled);
-    object.insert(QStringLiteral("soundVolume"), soundVolume);
-    object.insert(QStringLiteral("soundType"), soundType);
-    object.insert(QStringLiteral("defaultSkipLockDuration"), defaultSkipLockDuration);
-    object.insert(QStringLiteral("fullscreenBreakMode"), fullscreenBreakMode);
-    object.insert(QStringLiteral("reducedMotion"), reducedMotion);
-    object.insert(QStringLiteral("workingHours"), workingHours.toJson());
-    object.insert(QStringLiteral("idleEnabled"), idleEnabled);
-    object.insert(QStringLiteral("idleThresholdMinutes"), idleThresholdMinutes);
-    object.insert(QStringLiteral("idleBehavior"), idleBehavior);
-    object.insert(QStringLiteral("displayTarget"), displayTarget);
-    if (selectedMonitorName)
-        object.insert(QStringLiteral("selectedMonitorName"), *selectedMonitorName);
+    writeFields(*this, object, appSettingsFields());
     return object;
 }

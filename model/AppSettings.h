@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "model/SettingsChoices.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QMetaType>
@@ -8,12 +10,15 @@
 
 #include <optional>
 
-// The user's working days and hours; breaks only fall inside them.
+// The user's working days and hours; breaks only fall inside them. The stored keys, defaults and bounds are
+// those of the field table in AppSettings.cpp.
 struct WorkingHours
 {
-    QList<int> activeDays{1, 2, 3, 4, 5};
-    QString startTime = QStringLiteral("09:00");
-    QString endTime = QStringLiteral("18:00");
+    WorkingHours();
+
+    QList<int> activeDays;
+    QString startTime;
+    QString endTime;
     // An IANA zone name; absent or empty means the system's current zone.
     std::optional<QString> timezone;
     QJsonObject unknownFields;
@@ -24,24 +29,26 @@ struct WorkingHours
     bool operator==(const WorkingHours&) const = default;
 };
 
-// The global settings. The members' initial values are the defaults, except the working hours'
-// zone, which defaults() takes from the system.
+// The global settings. A new record holds the defaults of the field table in AppSettings.cpp, except the
+// working hours' zone, which defaults() takes from the system.
 struct AppSettings
 {
-    bool launchAtStartup = false;
-    bool startMinimized = false;
-    bool showSystemTrayIcon = true;
-    bool soundEnabled = true;
-    int soundVolume = 50;
-    QString soundType = QStringLiteral("chime");
-    int defaultSkipLockDuration = 60;
-    bool fullscreenBreakMode = true;
-    bool reducedMotion = false;
+    AppSettings();
+
+    bool launchAtStartup;
+    bool startMinimized;
+    bool showSystemTrayIcon;
+    bool soundEnabled;
+    int soundVolume;
+    StoredChoice<SoundType::Value> soundType;
+    int defaultSkipLockDuration;
+    bool fullscreenBreakMode;
+    bool reducedMotion;
     WorkingHours workingHours;
-    bool idleEnabled = true;
-    int idleThresholdMinutes = 5;
-    QString idleBehavior = QStringLiteral("postpone");
-    QString displayTarget = QStringLiteral("primary");
+    bool idleEnabled;
+    int idleThresholdMinutes;
+    StoredChoice<IdleBehavior::Value> idleBehavior;
+    StoredChoice<DisplayTarget::Value> displayTarget;
     std::optional<QString> selectedMonitorName;
     QJsonObject unknownFields;
 

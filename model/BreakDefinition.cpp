@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/BreakDefinition.h"
 
-#include "model/StoredRecordReader.h"
-#include "model/Weekdays.h"
+#include "model/RecordFields.h"
 
 #include <QDebug>
 #include <QUuid>
@@ -12,6 +11,26 @@
 namespace {
 
 const QList<int> everyDay{0, 1, 2, 3, 4, 5, 6};
+
+const RecordFields<BreakDefinition>& breakFields()
+{
+    using Record = BreakDefinition;
+    static const RecordFields<Record> fields{
+        Field::text("id", &Record::id),
+        Field::text("name", &Record::name),
+        Field::text("description", &Record::description),
+        Field::text("icon", &Record::icon, "Coffee"),
+        Field::flag("enabled", &Record::enabled, true),
+        Field::wholeNumber("intervalMinutes", &Record::intervalMinutes, 45, 1),
+        Field::wholeNumber("durationSeconds", &Record::durationSeconds, 300, 1),
+        Field::optionalWholeNumber("skipAfterSeconds", &Record::skipAfterSeconds, 60, 0),
+        Field::flag("soundEnabled", &Record::soundEnabled, true),
+        Field::weekdays("activeDays", &Record::activeDays, {1, 2, 3, 4, 5}),
+        Field::timeOfDay("startTime", &Record::startTime, "09:00"),
+        Field::timeOfDay("endTime", &Record::endTime, "17:00"),
+    };
+    return fields;
+}
 
 BreakDefinition seeded(const char* id, const char* name, const char* description, const char* icon,
                        int intervalMinutes, int durationSeconds)
@@ -32,6 +51,11 @@ BreakDefinition seeded(const char* id, const char* name, const char* description
 
 } // namespace
 
+BreakDefinition::BreakDefinition()
+{
+    setDefaults(*this, breakFields());
+}
+
 BreakDefinition BreakDefinition::newRecord()
 {
     BreakDefinition record;
@@ -49,18 +73,7 @@ std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value
 
     BreakDefinition record = base;
     StoredRecordReader reader(object);
-    reader.read(QStringLiteral("id"), record.id);
-    reader.read(QStringLiteral("name"), record.name);
-    reader.read(QStringLiteral("description"), record.description);
-    reader.read(QStringLiteral("icon"), record.icon);
-    reader.read(QStringLiteral("enabled"), record.enabled);
-    reader.read(QStringLiteral("intervalMinutes"), record.intervalMinutes, 1);
-    reader.read(QStringLiteral("durationSeconds"), record.durationSeconds, 1);
-    reader.readOptional(QStringLiteral("skipAfterSeconds"), record.skipAfterSeconds, 0);
-    reader.read(QStringLiteral("soundEnabled"), record.soundEnabled);
-    reader.readWeekdays(QStringLiteral("activeDays"), record.activeDays);
-    reader.readTimeOfDay(QStringLiteral("startTime"), record.startTime);
-    reader.readTimeOfDay(QStringLiteral("endTime"), record.endTime);
+    readFields(reader, record, breakFields());
     record.unknownFields = reader.unreadFields();
 
     const QStringList faulty = reader.missingFields() + reader.invalidFields();
@@ -78,19 +91,7 @@ std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value
 QJsonObject BreakDefinition::toJson() const
 {
     QJsonObject object = unknownFields;
-    object.insert(QStringLiteral("id"), id);
-    object.insert(QStringLiteral("name"), name);
-    object.insert(QStringLiteral("description"), description);
-    object.insert(QStringLiteral("icon"), icon);
-    object.insert(QStringLiteral("enabled"), enabled);
-    object.insert(QStringLiteral("intervalMinutes"), intervalMinutes);
-    object.insert(QStringLiteral("durationSeconds"), durationSeconds);
-    if (skipAfterSeconds)
-        object.insert(QStringLiteral("skipAfterSeconds"), *skipAfterSeconds);
-    object.insert(QStringLiteral("soundEnabled"), soundEnabled);
-    object.insert(QStringLiteral("activeDays"), weekdaysToJson(activeDays));
-    object.insert(QStringLiteral("startTime"), startTime);
-    object.insert(QStringLiteral("endTime"), endTime);
+    writeFields(*this, object, breakFields());
     return object;
 }
 

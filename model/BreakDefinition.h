@@ -10,22 +10,25 @@
 
 #include <optional>
 
-// One break schedule. The members' initial values are those of a new record.
+// One break schedule. A new record holds the defaults of the field table in BreakDefinition.cpp, with an
+// empty id.
 struct BreakDefinition
 {
+    BreakDefinition();
+
     QString id;
     QString name;
     QString description;
-    QString icon = QStringLiteral("Coffee");
-    bool enabled = true;
-    int intervalMinutes = 45;
-    int durationSeconds = 300;
+    QString icon;
+    bool enabled;
+    int intervalMinutes;
+    int durationSeconds;
     // Absent: the global default skip lock applies.
-    std::optional<int> skipAfterSeconds = 60;
-    bool soundEnabled = true;
-    QList<int> activeDays{1, 2, 3, 4, 5};
-    QString startTime = QStringLiteral("09:00");
-    QString endTime = QStringLiteral("17:00");
+    std::optional<int> skipAfterSeconds;
+    bool soundEnabled;
+    QList<int> activeDays;
+    QString startTime;
+    QString endTime;
     // Fields written by another version, carried through unchanged.
     QJsonObject unknownFields;
 

@@ -8,16 +8,23 @@
 
 namespace {
 
-bool isThemeChoice(const QString& theme)
+// A stored name this version does not know, or no name at all, follows the system.
+ThemeChoice::Value storedTheme(const QJsonValue& stored)
 {
-    return theme == QLatin1String("light") || theme == QLatin1String("dark") || theme == QLatin1String("system");
+    if (!stored.isString())
+        return ThemeChoice::System;
+    const std::optional<ThemeChoice::Value> choice = choiceFromName<ThemeChoice::Value>(stored.toString());
+    if (!choice)
+        qWarning().noquote() << QStringLiteral("Unknown theme \"%1\"; following the system instead").arg(stored.toString());
+    return choice.value_or(ThemeChoice::System);
 }
 
 } // namespace
 
 SettingsStore::SettingsStore(KeyValueStore& store, std::function<bool()> systemPrefersDark, QObject* parent)
     : QObject(parent), m_store(store), m_systemPrefersDark(std::move(systemPrefersDark)),
-      m_defaults(AppSettings::defaults(QString::fromUtf8(QTimeZone::systemTimeZoneId()))), m_settings(m_defaults)
+      m_defaults(AppSettings::defaults(QString::fromUtf8(QTimeZone::systemTimeZoneId()))), m_settings(m_defaults),
+      m_properties(new SettingsProperties(*this, this))
 {
 }
 
@@ -39,8 +46,7 @@ void SettingsStore::loadSettings()
         qWarning() << "Stored settings are not a record; using the defaults";
     }
 
-    const QJsonValue theme = m_store.readStored(QLatin1String(themeKey));
-    setTheme(theme.isString() ? theme.toString() : QStringLiteral("system"));
+    setTheme(storedTheme(m_store.readStored(QLatin1String(themeKey))));
 }
 
 void SettingsStore::updateSettings(const QJsonObject& partial)
@@ -51,23 +57,20 @@ void SettingsStore::updateSettings(const QJsonObject& partial)
     emit settingsUpdated(partial.keys());
 }
 
-void SettingsStore::setTheme(const QString& theme)
+void SettingsStore::setTheme(ThemeChoice::Value theme)
 {
-    if (!isThemeChoice(theme))
-        qWarning().noquote() << QStringLiteral("Unknown theme \"%1\"; following the system instead").arg(theme);
-    const QString choice = isThemeChoice(theme) ? theme : QStringLiteral("system");
-    const QString previous = std::exchange(m_theme, choice);
+    const ThemeChoice::Value previous = std::exchange(m_theme, theme);
     if (previous != m_theme)
         emit themeChanged(m_theme, previous);
-    m_store.writeStored(QLatin1String(themeKey), m_theme);
+    m_store.writeStored(QLatin1String(themeKey), choiceName(m_theme));
     applyTheme();
 }
 
 void SettingsStore::applyTheme()
 {
-    if (m_theme == QLatin1String("system"))
+    if (m_theme == ThemeChoice::System)
         m_darkApplied = m_systemPrefersDark && m_systemPrefersDark();
     else
-        m_darkApplied = m_theme == QLatin1String("dark");
+        m_darkApplied = m_theme == ThemeChoice::Dark;
     emit themeApplied(m_darkApplied);
 }

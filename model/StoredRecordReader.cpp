@@ -21,16 +21,18 @@ std::optional<int> wholeNumber(const QJsonValue& value, int minimum, int maximum
 } // namespace
 
 template <typename Convert>
-void StoredRecordReader::readWith(const QString& name, Convert convert)
+bool StoredRecordReader::readWith(const QString& name, Convert convert)
 {
     m_read.append(name);
     const auto it = m_object.constFind(name);
     if (it == m_object.constEnd()) {
         m_missing.append(name);
-        return;
+        return false;
     }
-    if (!convert(it.value()))
-        m_invalid.append(name);
+    if (convert(it.value()))
+        return true;
+    m_invalid.append(name);
+    return false;
 }
 
 void StoredRecordReader::read(const QString& name, bool& target)
@@ -43,9 +45,9 @@ void StoredRecordReader::read(const QString& name, bool& target)
     });
 }
 
-void StoredRecordReader::read(const QString& name, QString& target)
+bool StoredRecordReader::read(const QString& name, QString& target)
 {
-    readWith(name, [&](const QJsonValue& value) {
+    return readWith(name, [&](const QJsonValue& value) {
         if (!value.isString())
             return false;
         target = value.toString();
@@ -114,6 +116,12 @@ void StoredRecordReader::readWeekdays(const QString& name, QList<int>& target)
         target = days;
         return true;
     });
+}
+
+QJsonValue StoredRecordReader::readValue(const QString& name)
+{
+    m_read.append(name);
+    return m_object.value(name);
 }
 
 QJsonObject StoredRecordReader::unreadFields() const

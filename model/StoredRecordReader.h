@@ -18,7 +18,8 @@ public:
     explicit StoredRecordReader(const QJsonObject& object) : m_object(object) {}
 
     void read(const QString& name, bool& target);
-    void read(const QString& name, QString& target);
+    // True when the field held a text and `target` took it.
+    bool read(const QString& name, QString& target);
     // Whole numbers from `minimum` to `maximum`.
     void read(const QString& name, int& target, int minimum, int maximum = std::numeric_limits<int>::max());
     // Absent or null means "not set", which is valid.
@@ -29,6 +30,10 @@ public:
     // Weekday numbers 0 (Sunday) to 6.
     void readWeekdays(const QString& name, QList<int>& target);
 
+    // The field's stored value, undefined when absent, for a caller that reads it itself.
+    QJsonValue readValue(const QString& name);
+    bool contains(const QString& name) const { return m_object.contains(name); }
+
     QStringList missingFields() const { return m_missing; }
     QStringList invalidFields() const { return m_invalid; }
     // Fields the reader was never asked about, kept so a round trip loses nothing.
@@ -38,7 +43,7 @@ public:
 
 private:
     template <typename Convert>
-    void readWith(const QString& name, Convert convert);
+    bool readWith(const QString& name, Convert convert);
 
     QJsonObject m_object;
     QStringList m_read;

@@ -18,9 +18,9 @@ void AudioService::playSound()
     const AppSettings& settings = m_settings.settings();
     if (!settings.soundEnabled)
         return;
-    if (settings.soundType == QLatin1String("system"))
+    if (settings.soundType.value() == SoundType::System)
         playSystemSound();
-    else if (settings.soundType == QLatin1String("digital"))
+    else if (settings.soundType.value() == SoundType::Digital)
         playDigital();
     else
         playChime();

@@ -20,19 +20,19 @@ std::optional<QPoint> selectedMonitorPosition(const QString& name, const QList<M
 
 } // namespace
 
-QList<std::optional<QPoint>> breakWindowTargets(const QString& displayTarget,
+QList<std::optional<QPoint>> breakWindowTargets(DisplayTarget::Value displayTarget,
                                                 const std::optional<QString>& selectedMonitorName,
                                                 const QList<MonitorInfo>& monitors)
 {
     if (monitors.isEmpty())
         return {std::nullopt};
-    if (displayTarget == QLatin1String("all")) {
+    if (displayTarget == DisplayTarget::All) {
         QList<std::optional<QPoint>> targets;
         for (const MonitorInfo& monitor : monitors)
             targets.append(monitor.position);
         return targets;
     }
-    if (displayTarget == QLatin1String("selected") && selectedMonitorName)
+    if (displayTarget == DisplayTarget::Selected && selectedMonitorName)
         return {selectedMonitorPosition(*selectedMonitorName, monitors)};
     return {std::nullopt};
 }

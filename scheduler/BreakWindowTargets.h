@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/MonitorInfo.h"
+#include "model/SettingsChoices.h"
 
 #include <QList>
 #include <QPoint>
@@ -10,6 +11,6 @@
 
 // Where the break windows of one break go: one entry per window, with the monitor's top-left
 // corner, or nothing for the shell's default place on the primary monitor.
-QList<std::optional<QPoint>> breakWindowTargets(const QString& displayTarget,
+QList<std::optional<QPoint>> breakWindowTargets(DisplayTarget::Value displayTarget,
                                                 const std::optional<QString>& selectedMonitorName,
                                                 const QList<MonitorInfo>& monitors);

@@ -319,7 +319,7 @@ void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 
 {
     const AppSettings& settings = m_services.settings.settings();
     const auto targets =
-        breakWindowTargets(settings.displayTarget, settings.selectedMonitorName, m_services.windows.monitors());
+        breakWindowTargets(settings.displayTarget.value(), settings.selectedMonitorName, m_services.windows.monitors());
 
     // Made before the windows are asked for: the desktop may report one created at once.
     m_opening = std::make_unique<Opening>();

@@ -96,13 +96,13 @@ TickOutcome decideTick(const TickInput& input, const AppSettings& settings, cons
     }
 
     if (input.isIdle) {
-        if (settings.idleBehavior == QLatin1String("pause")) {
+        if (settings.idleBehavior.value() == IdleBehavior::Pause) {
             shiftAllTriggerTimes(changedState(outcome, state), tickIntervalMs);
             outcome.effects.append(Effect::HoldWhileIdle{});
             outcome.effects.append(Effect::PlaceNextBreak{});
             return outcome;
         }
-        if (settings.idleBehavior == QLatin1String("postpone")) {
+        if (settings.idleBehavior.value() == IdleBehavior::Postpone) {
             changedState(outcome, state).nextTriggerTimes.insert(next.id, Moments::later(input.now, idlePostponeMs));
             outcome.effects.append(Effect::Postpone{next.name});
             outcome.effects.append(Effect::PlaceNextBreak{});

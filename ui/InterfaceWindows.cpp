@@ -65,7 +65,7 @@ QWindow* InterfaceWindows::create(const QString& label, const QString& pageAddre
     connect(settings, &SettingsStore::themeApplied, window, &InterfaceWindow::setDark);
     // Applied before the desktop told its preference, "system" was a guess: applied again once it is known.
     connect(&m_parts.shell, &DesktopShell::appearancePreferenceArrived, window, [settings] {
-        if (settings->theme() == QLatin1String("system"))
+        if (settings->theme() == ThemeChoice::System)
             settings->applyTheme();
     });
     if (role == WindowRole::Main) {

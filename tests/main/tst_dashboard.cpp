@@ -201,7 +201,7 @@ void TestDashboard::reopeningTheAddDialogStartsFromTheDefaults()
     QVERIFY2(uuidV4.match(secondId).hasMatch(), qPrintable(secondId));
     QVERIFY(secondId != firstId);
     QCOMPARE(item(QStringLiteral("nameField"))->property("text").toString(), QString());
-    QCOMPARE(form->property("icon").toString(), QStringLiteral("Coffee"));
+    QCOMPARE(form->property("draft").value<QObject*>()->property("icon").toString(), QStringLiteral("Coffee"));
     QCOMPARE(item(QStringLiteral("intervalField"))->property("text").toString(), QStringLiteral("45"));
     QCOMPARE(item(QStringLiteral("durationField"))->property("text").toString(), QStringLiteral("300"));
     QVERIFY(!form->property("advancedOpen").toBool());

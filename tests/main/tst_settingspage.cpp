@@ -20,6 +20,10 @@ private slots:
     void soundEffectsOffHidesTheSoundBlock();
     void volumeSliderStoresEveryMove();
     void previewPlaysTheChosenCue();
+    void choiceStoresItsNameUnderItsKey_data();
+    void choiceStoresItsNameUnderItsKey();
+    void unknownStoredChoiceShowsTheFirstOption_data();
+    void unknownStoredChoiceShowsTheFirstOption();
     void emptiedIdleThresholdStoresAndShowsFive();
     void pressingADayStoresTheWholeWorkingHours();
     void storedZoneOutsideTheListShowsTheFirstZone();
@@ -167,6 +171,84 @@ void TestSettingsPage::previewPlaysTheChosenCue()
     QCOMPARE(harness.audio.played, 1);
     QCOMPARE(harness.shell.notifications().size(), 1);
     QCOMPARE(harness.shell.notifications().constFirst().body, QStringLiteral("Time for a break!"));
+}
+
+void TestSettingsPage::choiceStoresItsNameUnderItsKey_data()
+{
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("sound type") << "soundTypeSelect" << 1 << "soundType" << "digital" << "Digital Alert";
+    QTest::newRow("idle behaviour") << "idleBehaviorSelect" << 1 << "idleBehavior" << "pause" << "Pause Restova";
+    QTest::newRow("idle behaviour back to the first")
+        << "idleBehaviorSelect" << 0 << "idleBehavior" << "postpone" << "Postpone until I return";
+    QTest::newRow("display target") << "displayTargetSelect" << 2 << "displayTarget" << "selected"
+                                    << "Selected Display";
+}
+
+// The page writes through the settings' typed properties; the store gets the field's own key and name.
+void TestSettingsPage::choiceStoresItsNameUnderItsKey()
+{
+    QFETCH(QString, select);
+    QFETCH(int, option);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+
+    ViewHarness harness;
+    seedSettings(harness, {{QStringLiteral("idleBehavior"), QStringLiteral("continue")}});
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    auto* store = page.root->property("settingsStore").value<SettingsStore*>();
+    QVERIFY(store);
+    const QJsonObject before = store->settings().toJson();
+    QQuickItem* item = page.item(select);
+    QVERIFY(item);
+
+    QVERIFY(page.choose(item, option));
+    const QJsonObject after = page.storedSettings();
+    QCOMPARE(after.value(key), QJsonValue(stored));
+    // No other field changes, and no new key appears.
+    QCOMPARE(after.keys(), before.keys());
+    for (const QString& field : after.keys()) {
+        if (field != key)
+            QCOMPARE(after.value(field), before.value(field));
+    }
+    QCOMPARE(item->property("displayText").toString(), shown);
+}
+
+void TestSettingsPage::unknownStoredChoiceShowsTheFirstOption_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("sound type") << "soundType" << "soundTypeSelect" << "Premium Chime (Default)";
+    QTest::newRow("idle behaviour") << "idleBehavior" << "idleBehaviorSelect" << "Postpone until I return";
+    QTest::newRow("display target") << "displayTarget" << "displayTargetSelect" << "Primary Display";
+}
+
+void TestSettingsPage::unknownStoredChoiceShowsTheFirstOption()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, select);
+    QFETCH(QString, shown);
+
+    ViewHarness harness;
+    seedSettings(harness, {{key, QStringLiteral("from-a-newer-version")}});
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* item = page.item(select);
+    QVERIFY(item);
+
+    QCOMPARE(item->property("displayText").toString(), shown);
+    QVERIFY(!page.item(QStringLiteral("monitorSelect")));
+    page.click(page.item(QStringLiteral("reducedMotionToggle")));
+    QCOMPARE(page.storedSettings().value(QLatin1String("reducedMotion")), QJsonValue(true));
+    QCOMPARE(page.storedSettings().value(key), QJsonValue(QStringLiteral("from-a-newer-version")));
 }
 
 void TestSettingsPage::emptiedIdleThresholdStoresAndShowsFive()

@@ -17,6 +17,8 @@ private slots:
     void roundTripKeepsEveryField();
     void faultyFieldsTakeNewRecordDefaults_data();
     void faultyFieldsTakeNewRecordDefaults();
+    void goodValuesAreTaken_data();
+    void goodValuesAreTaken();
     void entriesThatCannotBeRecordsAreDropped();
 };
 
@@ -91,19 +93,29 @@ void TestBreakDefinition::faultyFieldsTakeNewRecordDefaults_data()
     QTest::addColumn<QJsonValue>("storedValue"); // undefined: the field is missing
     QTest::addColumn<QJsonValue>("expected");    // undefined: absent after the round trip
 
-    const QJsonValue missing;
+    const QJsonValue missing(QJsonValue::Undefined);
+    const QJsonValue null(QJsonValue::Null);
     QTest::newRow("name missing") << "name" << missing << QJsonValue("");
+    QTest::newRow("name null") << "name" << null << QJsonValue("");
+    QTest::newRow("description as number") << "description" << QJsonValue(4) << QJsonValue("");
+    QTest::newRow("icon as flag") << "icon" << QJsonValue(true) << QJsonValue("Coffee");
     QTest::newRow("enabled as text") << "enabled" << QJsonValue("yes") << QJsonValue(true);
+    QTest::newRow("enabled missing") << "enabled" << missing << QJsonValue(true);
     QTest::newRow("interval as text") << "intervalMinutes" << QJsonValue("20") << QJsonValue(45);
     QTest::newRow("interval zero") << "intervalMinutes" << QJsonValue(0) << QJsonValue(45);
     QTest::newRow("interval fractional") << "intervalMinutes" << QJsonValue(2.5) << QJsonValue(45);
     QTest::newRow("duration missing") << "durationSeconds" << missing << QJsonValue(300);
+    QTest::newRow("duration null") << "durationSeconds" << null << QJsonValue(300);
+    QTest::newRow("duration negative") << "durationSeconds" << QJsonValue(-30) << QJsonValue(300);
+    QTest::newRow("skip lock as text") << "skipAfterSeconds" << QJsonValue("5") << QJsonValue(60);
+    QTest::newRow("sound as number") << "soundEnabled" << QJsonValue(1) << QJsonValue(true);
     QTest::newRow("skip lock negative") << "skipAfterSeconds" << QJsonValue(-1) << QJsonValue(60);
     QTest::newRow("days not a list") << "activeDays" << QJsonValue(3) << QJsonValue(QJsonArray{1, 2, 3, 4, 5});
     QTest::newRow("day out of range") << "activeDays" << QJsonValue(QJsonArray{1, 7})
                                       << QJsonValue(QJsonArray{1, 2, 3, 4, 5});
     QTest::newRow("time unpadded") << "startTime" << QJsonValue("9:00") << QJsonValue("09:00");
     QTest::newRow("time past midnight") << "endTime" << QJsonValue("24:00") << QJsonValue("17:00");
+    QTest::newRow("time missing") << "startTime" << missing << QJsonValue("09:00");
 }
 
 void TestBreakDefinition::faultyFieldsTakeNewRecordDefaults()
@@ -127,6 +139,49 @@ void TestBreakDefinition::faultyFieldsTakeNewRecordDefaults()
     QCOMPARE(written.value(field), expected);
 
     // Every other field is as stored.
+    QJsonObject others = written;
+    others.remove(field);
+    stored.remove(field);
+    QCOMPARE(others, stored);
+}
+
+void TestBreakDefinition::goodValuesAreTaken_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QJsonValue>("storedValue"); // undefined: the field is missing
+    QTest::addColumn<QJsonValue>("expected");    // undefined: absent after the round trip
+
+    const QJsonValue missing(QJsonValue::Undefined);
+    QTest::newRow("skip lock missing: the global default applies") << "skipAfterSeconds" << missing << missing;
+    QTest::newRow("skip lock null: the global default applies")
+        << "skipAfterSeconds" << QJsonValue(QJsonValue::Null) << missing;
+    QTest::newRow("skip lock zero") << "skipAfterSeconds" << QJsonValue(0) << QJsonValue(0);
+    QTest::newRow("blank name") << "name" << QJsonValue("  ") << QJsonValue("  ");
+    QTest::newRow("icon outside the eight") << "icon" << QJsonValue("Sparkle") << QJsonValue("Sparkle");
+    QTest::newRow("interval of a day") << "intervalMinutes" << QJsonValue(1440) << QJsonValue(1440);
+    QTest::newRow("duration of a second") << "durationSeconds" << QJsonValue(1) << QJsonValue(1);
+    QTest::newRow("no active day") << "activeDays" << QJsonValue(QJsonArray()) << QJsonValue(QJsonArray());
+    QTest::newRow("last minute") << "endTime" << QJsonValue("23:59") << QJsonValue("23:59");
+    QTest::newRow("start not before end") << "startTime" << QJsonValue("13:00") << QJsonValue("13:00");
+}
+
+void TestBreakDefinition::goodValuesAreTaken()
+{
+    QFETCH(QString, field);
+    QFETCH(QJsonValue, storedValue);
+    QFETCH(QJsonValue, expected);
+
+    QJsonObject stored = storedRecord();
+    if (storedValue.isUndefined())
+        stored.remove(field);
+    else
+        stored.insert(field, storedValue);
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    const auto record = BreakDefinition::fromJson(stored);
+    QVERIFY(record);
+    const QJsonObject written = record->toJson();
+    QCOMPARE(written.value(field), expected);
     QJsonObject others = written;
     others.remove(field);
     stored.remove(field);

@@ -48,11 +48,14 @@ void TestSettingsStore::firstStartKeepsDefaultsAndWritesTheme()
     QCOMPARE(s.workingHours.timezone, std::optional<QString>(systemZone()));
     QVERIFY(!s.launchAtStartup && !s.startMinimized && s.showSystemTrayIcon && s.soundEnabled);
     QCOMPARE(s.soundVolume, 50);
-    QCOMPARE(s.soundType, QStringLiteral("chime"));
+    QCOMPARE(s.soundType.value(), SoundType::Chime);
+    QCOMPARE(s.soundType.name(), QStringLiteral("chime"));
     QCOMPARE(s.defaultSkipLockDuration, 60);
     QCOMPARE(s.idleThresholdMinutes, 5);
-    QCOMPARE(s.idleBehavior, QStringLiteral("postpone"));
-    QCOMPARE(s.displayTarget, QStringLiteral("primary"));
+    QCOMPARE(s.idleBehavior.value(), IdleBehavior::Postpone);
+    QCOMPARE(s.idleBehavior.name(), QStringLiteral("postpone"));
+    QCOMPARE(s.displayTarget.value(), DisplayTarget::Primary);
+    QCOMPARE(s.displayTarget.name(), QStringLiteral("primary"));
     QCOMPARE(s.workingHours.activeDays, (QList<int>{1, 2, 3, 4, 5}));
     QCOMPARE(s.workingHours.startTime, QStringLiteral("09:00"));
     QCOMPARE(s.workingHours.endTime, QStringLiteral("18:00"));
@@ -143,7 +146,7 @@ void TestSettingsStore::updateWritesWholeRecordAndNamesCarriedFields()
 
 void TestSettingsStore::themeChoiceIsStoredAndApplied_data()
 {
-    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("choice"); // as the store file holds it
     QTest::addColumn<bool>("desktopPrefersDark");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("dark");
@@ -164,16 +167,27 @@ void TestSettingsStore::themeChoiceIsStoredAndApplied()
 
     TempStoreFile file;
     KeyValueStore store(file.path(), m_clock);
+    store.writeStored(QLatin1String(SettingsStore::themeKey), choice);
     SettingsStore settings(store, [&] { return desktopPrefersDark; });
     QSignalSpy applied(&settings, &SettingsStore::themeApplied);
     if (choice != stored)
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Unknown theme \"%1\"; following the system instead").arg(choice)));
-    settings.setTheme(choice);
+    settings.loadSettings();
 
     QCOMPARE(applied.size(), 1);
     QCOMPARE(applied.at(0).at(0).toBool(), dark);
     QCOMPARE(settings.isDarkApplied(), dark);
-    QCOMPARE(settings.theme(), stored);
+    QCOMPARE(choiceName(settings.theme()), stored);
+    store.flush();
+    QCOMPARE(file.readObject().value("restova_theme_v1").toString(), stored);
+
+    // Chosen by the program rather than read, it is stored and applied alike.
+    const std::optional<ThemeChoice::Value> known = choiceFromName<ThemeChoice::Value>(stored);
+    QVERIFY(known);
+    SettingsStore chosen(store, [&] { return desktopPrefersDark; });
+    chosen.setTheme(*known);
+    QCOMPARE(chosen.isDarkApplied(), dark);
+    QCOMPARE(chosen.theme(), *known);
     store.flush();
     QCOMPARE(file.readObject().value("restova_theme_v1").toString(), stored);
 }
@@ -185,12 +199,12 @@ void TestSettingsStore::darkThemeSurvivesRestart()
         KeyValueStore store(file.path(), m_clock);
         SettingsStore settings(store, [] { return false; });
         settings.loadSettings();
-        settings.setTheme(QStringLiteral("dark"));
+        settings.setTheme(ThemeChoice::Dark);
     }
     KeyValueStore store(file.path(), m_clock);
     SettingsStore settings(store, [] { return false; });
     settings.loadSettings();
-    QCOMPARE(settings.theme(), QStringLiteral("dark"));
+    QCOMPARE(settings.theme(), ThemeChoice::Dark);
     QVERIFY(settings.isDarkApplied());
     QCOMPARE(file.readObject().value("restova_theme_v1").toString(), QStringLiteral("dark"));
 }

@@ -19,7 +19,7 @@ private slots:
 
 void TestBreakWindowPlacement::targets_data()
 {
-    QTest::addColumn<QString>("displayTarget");
+    QTest::addColumn<QString>("displayTarget"); // as the store file holds it
     QTest::addColumn<QString>("selected"); // empty: not set
     QTest::addColumn<QList<MonitorInfo>>("monitors");
     QTest::addColumn<Targets>("expected");
@@ -55,7 +55,8 @@ void TestBreakWindowPlacement::targets()
     QFETCH(QList<MonitorInfo>, monitors);
     QFETCH(Targets, expected);
     const std::optional<QString> name = selected.isEmpty() ? std::nullopt : std::optional<QString>(selected);
-    QCOMPARE(breakWindowTargets(displayTarget, name, monitors), expected);
+    const auto target = StoredChoice<DisplayTarget::Value>::fromName(displayTarget).value();
+    QCOMPARE(breakWindowTargets(target, name, monitors), expected);
 }
 
 QTEST_GUILESS_MAIN(TestBreakWindowPlacement)

@@ -237,7 +237,7 @@ void TestTickRules::decideTick()
     QFETCH(QStringList, effects);
 
     AppSettings settings;
-    settings.idleBehavior = idleBehavior;
+    settings.idleBehavior = StoredChoice<IdleBehavior::Value>::fromName(idleBehavior);
     settings.defaultSkipLockDuration = 25;
     const std::pair<QString, qint64> noticeSentFor{given.next, now + given.noticeSentForIn.value_or(0)};
     TickInput input;

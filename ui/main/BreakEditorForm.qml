@@ -15,59 +15,25 @@ ColumnLayout {
     signal cancelled()
 
     property bool creating: true
-    // The record the form started from: its id, `enabled` and any other field go back unchanged.
-    property var base: ({})
-    readonly property string recordId: base.id !== undefined ? base.id : ""
-    property string name
-    property string description
-    property string icon
-    property int intervalMinutes
-    property int durationSeconds
-    // A number, or undefined while the record has none (the global default applies then).
-    property var skipAfterSeconds
-    property bool soundEnabled
-    property var activeDays: []
-    property string startTime
-    property string endTime
+    // The record being edited.
+    readonly property BreakDraft draft: BreakDraft {}
+    readonly property string recordId: draft.id
     // The faults of the last attempt, keyed by field; replaced as a whole at each attempt.
     property var messages: ({})
     property bool advancedOpen: false
 
     function submit() {
-        const record = Object.assign({}, base, {
-            name: name,
-            description: description,
-            icon: icon,
-            intervalMinutes: intervalMinutes,
-            durationSeconds: durationSeconds,
-            soundEnabled: soundEnabled,
-            activeDays: activeDays,
-            startTime: startTime,
-            endTime: endTime
-        });
-        if (skipAfterSeconds === undefined)
-            delete record.skipAfterSeconds;
-        else
-            record.skipAfterSeconds = skipAfterSeconds;
-        messages = MainRules.breakEditorFaults(record);
+        messages = draft.faults();
         if (Object.keys(messages).length === 0)
-            submitted(record);
+            submitted(draft.record());
     }
 
     Component.onCompleted: {
         creating = original === null;
-        const start = creating ? MainRules.newBreak() : original;
-        base = start;
-        name = start.name;
-        description = start.description;
-        icon = start.icon;
-        intervalMinutes = start.intervalMinutes;
-        durationSeconds = start.durationSeconds;
-        skipAfterSeconds = start.skipAfterSeconds;
-        soundEnabled = start.soundEnabled;
-        activeDays = Array.from(start.activeDays);
-        startTime = start.startTime;
-        endTime = start.endTime;
+        if (creating)
+            draft.startNew();
+        else
+            draft.startFrom(original);
         nameField.forceActiveFocus();
     }
 
@@ -90,9 +56,9 @@ ColumnLayout {
                 objectName: "nameField"
                 Accessible.name: nameBlock.label
                 placeholderText: "e.g. Hydration Time"
-                text: form.name
+                text: form.draft.name
                 fault: form.messages.name !== undefined
-                onTextEdited: form.name = text
+                onTextEdited: form.draft.name = text
                 onSubmitted: form.submit()
             }
         }
@@ -105,8 +71,8 @@ ColumnLayout {
                 objectName: "descriptionField"
                 Accessible.name: descriptionBlock.label
                 placeholderText: "e.g. Drink a glass of water"
-                text: form.description
-                onTextEdited: form.description = text
+                text: form.draft.description
+                onTextEdited: form.draft.description = text
                 onSubmitted: form.submit()
             }
         }
@@ -115,8 +81,8 @@ ColumnLayout {
             label: "Icon"
 
             IconPicker {
-                value: form.icon
-                onChosen: name => form.icon = name
+                value: form.draft.icon
+                onChosen: name => form.draft.icon = name
             }
         }
 
@@ -135,9 +101,9 @@ ColumnLayout {
                     objectName: "intervalField"
                     Accessible.name: intervalBlock.label
                     minimum: 1
-                    value: form.intervalMinutes
+                    value: form.draft.intervalMinutes
                     fault: form.messages.interval !== undefined
-                    onValueEdited: value => form.intervalMinutes = value
+                    onValueEdited: value => form.draft.intervalMinutes = value
                     onSubmitted: form.submit()
                 }
             }
@@ -153,9 +119,9 @@ ColumnLayout {
                     objectName: "durationField"
                     Accessible.name: durationBlock.label
                     minimum: 1
-                    value: form.durationSeconds
+                    value: form.draft.durationSeconds
                     fault: form.messages.duration !== undefined
-                    onValueEdited: value => form.durationSeconds = value
+                    onValueEdited: value => form.draft.durationSeconds = value
                     onSubmitted: form.submit()
                 }
             }
@@ -199,8 +165,8 @@ ColumnLayout {
                     label: "Active Days"
 
                     DayPicker {
-                        days: form.activeDays
-                        onToggled: day => form.activeDays = MainRules.toggledDay(form.activeDays, day)
+                        days: form.draft.activeDays
+                        onToggled: day => form.draft.activeDays = MainRules.toggledDay(form.draft.activeDays, day)
                     }
                 }
 
@@ -220,8 +186,8 @@ ColumnLayout {
                             TimeField {
                                 objectName: "startTimeField"
                                 Accessible.name: startTimeBlock.label
-                                value: form.startTime
-                                onValueEdited: value => form.startTime = value
+                                value: form.draft.startTime
+                                onValueEdited: value => form.draft.startTime = value
                                 onSubmitted: form.submit()
                             }
                         }
@@ -234,8 +200,8 @@ ColumnLayout {
                             TimeField {
                                 objectName: "endTimeField"
                                 Accessible.name: endTimeBlock.label
-                                value: form.endTime
-                                onValueEdited: value => form.endTime = value
+                                value: form.draft.endTime
+                                onValueEdited: value => form.draft.endTime = value
                                 onSubmitted: form.submit()
                             }
                         }
@@ -262,9 +228,9 @@ ColumnLayout {
                             objectName: "skipLockField"
                             Accessible.name: skipLockBlock.label
                             minimum: 0
-                            value: form.skipAfterSeconds
+                            value: form.draft.skipAfterSeconds
                             fault: form.messages.skipLock !== undefined
-                            onValueEdited: value => form.skipAfterSeconds = value
+                            onValueEdited: value => form.draft.skipAfterSeconds = value
                             onSubmitted: form.submit()
                         }
                     }
@@ -302,9 +268,9 @@ ColumnLayout {
                     Toggle {
                         id: soundToggle
                         objectName: "soundToggle"
-                        pressed: form.soundEnabled
+                        pressed: form.draft.soundEnabled
                         Accessible.name: soundLabel.text
-                        onPressedChange: value => form.soundEnabled = value
+                        onPressedChange: value => form.draft.soundEnabled = value
                     }
                 }
             }

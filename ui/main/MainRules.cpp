@@ -38,17 +38,7 @@ QJsonArray MainRules::toggledDay(const QList<int>& days, int day)
     return weekdaysToJson(withDayToggled(days, day));
 }
 
-QJsonObject MainRules::breakEditorFaults(const QJsonObject& record)
-{
-    return ::breakEditorFaults(record);
-}
-
 QJsonObject MainRules::quickBreakFaults(const QJsonObject& fields)
 {
     return ::quickBreakFaults(fields);
-}
-
-QJsonObject MainRules::newBreak()
-{
-    return BreakDefinition::newRecord().toJson();
 }

@@ -27,8 +27,5 @@ public:
     // "HH:MM" on the 24-hour clock, zero-padded.
     Q_INVOKABLE static bool isTimeOfDay(const QString& text);
     Q_INVOKABLE static QJsonArray toggledDay(const QList<int>& days, int day);
-    Q_INVOKABLE static QJsonObject breakEditorFaults(const QJsonObject& record);
     Q_INVOKABLE static QJsonObject quickBreakFaults(const QJsonObject& fields);
-    // A new record's values with a fresh id.
-    Q_INVOKABLE static QJsonObject newBreak();
 };

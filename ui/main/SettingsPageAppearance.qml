@@ -34,15 +34,15 @@ SettingsPageCard {
 
             Repeater {
                 model: [
-                    { theme: "light", label: "Light", icon: "sun" },
-                    { theme: "dark", label: "Dark", icon: "moon" },
-                    { theme: "system", label: "System", icon: "monitor" }
+                    { theme: ThemeChoice.Light, name: "light", label: "Light", icon: "sun" },
+                    { theme: ThemeChoice.Dark, name: "dark", label: "Dark", icon: "moon" },
+                    { theme: ThemeChoice.System, name: "system", label: "System", icon: "monitor" }
                 ]
 
                 Button {
                     required property var modelData
 
-                    objectName: modelData.theme + "ThemeButton"
+                    objectName: modelData.name + "ThemeButton"
                     size: Button.Size.Small
                     variant: card.settingsStore.theme === modelData.theme ? Button.Variant.Primary : Button.Variant.Outline
                     iconName: modelData.icon

@@ -10,7 +10,7 @@ SettingsPageCard {
     id: card
 
     required property SettingsStore settingsStore
-    readonly property var settings: settingsStore.settings
+    readonly property SettingsProperties settings: settingsStore.settings
 
     title: "Break Behavior"
     iconName: "maximize"
@@ -21,7 +21,7 @@ SettingsPageCard {
         label: "Fullscreen Break Mode"
         description: "Breaks will cover your entire screen."
         checked: card.settings.fullscreenBreakMode
-        onToggled: value => card.settingsStore.updateSettings({ fullscreenBreakMode: value })
+        onToggled: value => card.settings.fullscreenBreakMode = value
     }
 
     SettingsPageSwitchRow {
@@ -29,7 +29,7 @@ SettingsPageCard {
         label: "Reduced Motion"
         description: "Disable unnecessary animations."
         checked: card.settings.reducedMotion
-        onToggled: value => card.settingsStore.updateSettings({ reducedMotion: value })
+        onToggled: value => card.settings.reducedMotion = value
     }
 
     SettingsPageDivided {
@@ -48,7 +48,7 @@ SettingsPageCard {
                 onEdited: text => {
                     const value = SettingsPageRules.skipLockValue(text);
                     if (value !== undefined)
-                        card.settingsStore.updateSettings({ defaultSkipLockDuration: value });
+                        card.settings.defaultSkipLockDuration = value;
                 }
             }
         }

@@ -10,7 +10,7 @@ SettingsPageCard {
     id: card
 
     required property SettingsStore settingsStore
-    readonly property var settings: settingsStore.settings
+    readonly property SettingsProperties settings: settingsStore.settings
     // The monitors listed for this opening of the page.
     required property var monitors
 
@@ -32,13 +32,14 @@ SettingsPageCard {
             objectName: "displayTargetSelect"
             Accessible.name: targetHeading.text
             Layout.fillWidth: true
-            value: card.settings.displayTarget
+            // The options carry the enum values, which the select holds as text.
+            value: String(card.settings.displayTarget)
             options: [
-                { value: "primary", label: "Primary Display" },
-                { value: "all", label: "All Displays" },
-                { value: "selected", label: "Selected Display" }
+                { value: DisplayTarget.Primary, label: "Primary Display" },
+                { value: DisplayTarget.All, label: "All Displays" },
+                { value: DisplayTarget.Selected, label: "Selected Display" }
             ]
-            onChange: value => card.settingsStore.updateSettings({ displayTarget: value })
+            onChange: value => card.settings.displayTarget = Number(value)
         }
     }
 
@@ -46,7 +47,7 @@ SettingsPageCard {
     Loader {
         Layout.fillWidth: true
         Layout.maximumWidth: 320
-        active: card.settings.displayTarget === "selected"
+        active: card.settings.displayTarget === DisplayTarget.Selected
         visible: active
 
         sourceComponent: SettingsPageDivided {
@@ -66,9 +67,9 @@ SettingsPageCard {
                 objectName: "monitorSelect"
                 Accessible.name: monitorHeading.text
                 Layout.fillWidth: true
-                value: card.settings.selectedMonitorName || ""
+                value: card.settings.selectedMonitorName
                 options: SettingsPageRules.monitorOptions(card.monitors)
-                onChange: value => card.settingsStore.updateSettings({ selectedMonitorName: value })
+                onChange: value => card.settings.selectedMonitorName = value
             }
         }
     }

@@ -3,13 +3,14 @@ import QtQuick
 import QtQuick.Layouts
 import Restova
 import Restova.Kit
+import Restova.Main
 
 // "General": start-up, the tray icon and the sound cues.
 SettingsPageCard {
     id: card
 
     required property SettingsStore settingsStore
-    readonly property var settings: settingsStore.settings
+    readonly property SettingsProperties settings: settingsStore.settings
 
     title: "General"
     iconName: "settings"
@@ -20,7 +21,7 @@ SettingsPageCard {
         label: "Launch at Startup"
         description: "Automatically start Restova when you log in."
         checked: card.settings.launchAtStartup
-        onToggled: value => card.settingsStore.updateSettings({ launchAtStartup: value })
+        onToggled: value => card.settings.launchAtStartup = value
     }
 
     SettingsPageSwitchRow {
@@ -28,7 +29,7 @@ SettingsPageCard {
         label: "Start Minimized"
         description: "Launch directly to the system tray."
         checked: card.settings.startMinimized
-        onToggled: value => card.settingsStore.updateSettings({ startMinimized: value })
+        onToggled: value => card.settings.startMinimized = value
     }
 
     SettingsPageSwitchRow {
@@ -36,7 +37,7 @@ SettingsPageCard {
         label: "Show System Tray Icon"
         description: "Keep Restova running in the background."
         checked: card.settings.showSystemTrayIcon
-        onToggled: value => card.settingsStore.updateSettings({ showSystemTrayIcon: value })
+        onToggled: value => card.settings.showSystemTrayIcon = value
     }
 
     SettingsPageDivided {
@@ -47,14 +48,14 @@ SettingsPageCard {
             label: "Sound Effects"
             description: "Play sounds when a break starts or ends."
             checked: card.settings.soundEnabled
-            onToggled: value => card.settingsStore.updateSettings({ soundEnabled: value })
+            onToggled: value => card.settings.soundEnabled = value
         }
 
         // Built each time sound is switched on, so it enters anew.
         Loader {
             Layout.fillWidth: true
             Layout.maximumWidth: 384
-            active: card.settings.soundEnabled === true
+            active: card.settings.soundEnabled
             visible: active
 
             sourceComponent: ColumnLayout {
@@ -83,13 +84,14 @@ SettingsPageCard {
                             objectName: "soundTypeSelect"
                             Accessible.name: soundTypeLabel.text
                             Layout.fillWidth: true
-                            value: card.settings.soundType || "chime"
+                            // The options carry the enum values, which the select holds as text.
+                            value: String(card.settings.soundType)
                             options: [
-                                { value: "chime", label: "Premium Chime (Default)" },
-                                { value: "digital", label: "Digital Alert" },
-                                { value: "system", label: "System Notification" }
+                                { value: SoundType.Chime, label: "Premium Chime (Default)" },
+                                { value: SoundType.Digital, label: "Digital Alert" },
+                                { value: SoundType.System, label: "System Notification" }
                             ]
-                            onChange: value => card.settingsStore.updateSettings({ soundType: value })
+                            onChange: value => card.settings.soundType = Number(value)
                         }
                         Button {
                             objectName: "previewSoundButton"
@@ -131,7 +133,7 @@ SettingsPageCard {
                         to: 100
                         stepSize: 1
                         value: card.settings.soundVolume
-                        onMoved: card.settingsStore.updateSettings({ soundVolume: Math.round(value) })
+                        onMoved: card.settings.soundVolume = Math.round(value)
                     }
                 }
             }

@@ -10,7 +10,7 @@ SettingsPageCard {
     id: card
 
     required property SettingsStore settingsStore
-    readonly property var settings: settingsStore.settings
+    readonly property SettingsProperties settings: settingsStore.settings
 
     title: "Idle Detection"
     iconName: "activity"
@@ -21,13 +21,13 @@ SettingsPageCard {
         label: "Enable Idle Detection"
         description: "Monitor system activity."
         checked: card.settings.idleEnabled
-        onToggled: value => card.settingsStore.updateSettings({ idleEnabled: value })
+        onToggled: value => card.settings.idleEnabled = value
     }
 
     SettingsPageDivided {
         id: idleBlock
         objectName: "idleBlock"
-        visible: card.settings.idleEnabled === true
+        visible: card.settings.idleEnabled
 
         // A positioner rather than a layout: the blocks' wrapping descriptions take their height from the
         // width each block is given, which a layout would only learn after sizing the row.
@@ -56,7 +56,7 @@ SettingsPageCard {
                     onEdited: text => {
                         const value = SettingsPageRules.idleThresholdValue(text);
                         if (value !== undefined)
-                            card.settingsStore.updateSettings({ idleThresholdMinutes: value });
+                            card.settings.idleThresholdMinutes = value;
                     }
                 }
             }
@@ -71,13 +71,14 @@ SettingsPageCard {
                     objectName: "idleBehaviorSelect"
                     Accessible.name: behaviorBlock.label
                     Layout.fillWidth: true
-                    value: card.settings.idleBehavior
+                    // The options carry the enum values, which the select holds as text.
+                    value: String(card.settings.idleBehavior)
                     options: [
-                        { value: "postpone", label: "Postpone until I return" },
-                        { value: "pause", label: "Pause Restova" },
-                        { value: "continue", label: "Trigger break anyway" }
+                        { value: IdleBehavior.Postpone, label: "Postpone until I return" },
+                        { value: IdleBehavior.Pause, label: "Pause Restova" },
+                        { value: IdleBehavior.Continue, label: "Trigger break anyway" }
                     ]
-                    onChange: value => card.settingsStore.updateSettings({ idleBehavior: value })
+                    onChange: value => card.settings.idleBehavior = Number(value)
                 }
             }
         }

@@ -10,13 +10,9 @@ SettingsPageCard {
     id: card
 
     required property SettingsStore settingsStore
-    readonly property var settings: settingsStore.settings
-    readonly property var hours: settings.workingHours
-
-    // The working hours are stored whole: the current record with `change` laid over it.
-    function storeHours(change) {
-        settingsStore.updateSettings({ workingHours: Object.assign({}, hours, change) });
-    }
+    readonly property SettingsProperties settings: settingsStore.settings
+    // Each change stores the whole working hours with that one field replaced.
+    readonly property WorkingHoursProperties hours: settings.workingHours
 
     title: "Working Hours"
     iconName: "clock"
@@ -50,8 +46,8 @@ SettingsPageCard {
                     objectName: "day" + index
                     text: modelData.letter
                     Accessible.name: modelData.name
-                    active: (card.hours.activeDays || []).indexOf(index) >= 0
-                    onClicked: card.storeHours({ activeDays: MainRules.toggledDay(card.hours.activeDays || [], index) })
+                    active: card.hours.activeDays.indexOf(index) >= 0
+                    onClicked: card.hours.activeDays = MainRules.toggledDay(card.hours.activeDays, index)
                 }
             }
         }
@@ -78,7 +74,7 @@ SettingsPageCard {
                 objectName: "startTimeField"
                 Accessible.name: startTimeHeading.text
                 value: card.hours.startTime
-                onValueEdited: time => card.storeHours({ startTime: time })
+                onValueEdited: time => card.hours.startTime = time
             }
         }
 
@@ -94,7 +90,7 @@ SettingsPageCard {
                 objectName: "endTimeField"
                 Accessible.name: endTimeHeading.text
                 value: card.hours.endTime
-                onValueEdited: time => card.storeHours({ endTime: time })
+                onValueEdited: time => card.hours.endTime = time
             }
         }
     }
@@ -112,7 +108,7 @@ SettingsPageCard {
             Layout.fillWidth: true
             value: SettingsPageRules.shownTimeZone(card.hours.timezone)
             options: SettingsPageRules.timeZones.map(zone => ({ value: zone, label: zone }))
-            onChange: value => card.storeHours({ timezone: value })
+            onChange: value => card.hours.timezone = value
         }
     }
 }

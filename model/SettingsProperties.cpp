@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/SettingsProperties.h"
+
+#include "model/SettingsStore.h"
+
+WorkingHoursProperties::WorkingHoursProperties(SettingsStore& store, QObject* parent) : QObject(parent), m_store(store)
+{
+}
+
+QList<int> WorkingHoursProperties::activeDays() const
+{
+    return m_store.settings().workingHours.activeDays;
+}
+
+QString WorkingHoursProperties::startTime() const
+{
+    return m_store.settings().workingHours.startTime;
+}
+
+QString WorkingHoursProperties::endTime() const
+{
+    return m_store.settings().workingHours.endTime;
+}
+
+QString WorkingHoursProperties::timezone() const
+{
+    return m_store.settings().workingHours.timezone.value_or(QString());
+}
+
+void WorkingHoursProperties::setActiveDays(const QList<int>& days)
+{
+    SettingsProperties::storeField(m_store, QStringLiteral("workingHours"),
+                                   [&](AppSettings& settings) { settings.workingHours.activeDays = days; });
+}
+
+void WorkingHoursProperties::setStartTime(const QString& time)
+{
+    SettingsProperties::storeField(m_store, QStringLiteral("workingHours"),
+                                   [&](AppSettings& settings) { settings.workingHours.startTime = time; });
+}
+
+void WorkingHoursProperties::setEndTime(const QString& time)
+{
+    SettingsProperties::storeField(m_store, QStringLiteral("workingHours"),
+                                   [&](AppSettings& settings) { settings.workingHours.endTime = time; });
+}
+
+void WorkingHoursProperties::setTimezone(const QString& zone)
+{
+    SettingsProperties::storeField(m_store, QStringLiteral("workingHours"),
+                                   [&](AppSettings& settings) { settings.workingHours.timezone = zone; });
+}
+
+SettingsProperties::SettingsProperties(SettingsStore& store, QObject* parent)
+    : QObject(parent), m_store(store), m_workingHours(new WorkingHoursProperties(store, this))
+{
+    connect(&store, &SettingsStore::settingsChanged, this, &SettingsProperties::changed);
+    connect(&store, &SettingsStore::settingsChanged, m_workingHours, &WorkingHoursProperties::changed);
+}
+
+void SettingsProperties::storeField(SettingsStore& store, const QString& key,
+                                    const std::function<void(AppSettings&)>& change)
+{
+    AppSettings changed = store.settings();
+    change(changed);
+    store.updateSettings({{key, changed.toJson().value(key)}});
+}
+
+const AppSettings& SettingsProperties::settings() const
+{
+    return m_store.settings();
+}
+
+void SettingsProperties::store(const char* key, const std::function<void(AppSettings&)>& change)
+{
+    storeField(m_store, QLatin1String(key), change);
+}
+
+bool SettingsProperties::launchAtStartup() const
+{
+    return settings().launchAtStartup;
+}
+
+bool SettingsProperties::startMinimized() const
+{
+    return settings().startMinimized;
+}
+
+bool SettingsProperties::showSystemTrayIcon() const
+{
+    return settings().showSystemTrayIcon;
+}
+
+bool SettingsProperties::soundEnabled() const
+{
+    return settings().soundEnabled;
+}
+
+int SettingsProperties::soundVolume() const
+{
+    return settings().soundVolume;
+}
+
+SoundType::Value SettingsProperties::soundType() const
+{
+    return settings().soundType.value();
+}
+
+int SettingsProperties::defaultSkipLockDuration() const
+{
+    return settings().defaultSkipLockDuration;
+}
+
+bool SettingsProperties::fullscreenBreakMode() const
+{
+    return settings().fullscreenBreakMode;
+}
+
+bool SettingsProperties::reducedMotion() const
+{
+    return settings().reducedMotion;
+}
+
+bool SettingsProperties::idleEnabled() const
+{
+    return settings().idleEnabled;
+}
+
+int SettingsProperties::idleThresholdMinutes() const
+{
+    return settings().idleThresholdMinutes;
+}
+
+IdleBehavior::Value SettingsProperties::idleBehavior() const
+{
+    return settings().idleBehavior.value();
+}
+
+DisplayTarget::Value SettingsProperties::displayTarget() const
+{
+    return settings().displayTarget.value();
+}
+
+QString SettingsProperties::selectedMonitorName() const
+{
+    return settings().selectedMonitorName.value_or(QString());
+}
+
+void SettingsProperties::setLaunchAtStartup(bool on)
+{
+    store("launchAtStartup", [=](AppSettings& settings) { settings.launchAtStartup = on; });
+}
+
+void SettingsProperties::setStartMinimized(bool on)
+{
+    store("startMinimized", [=](AppSettings& settings) { settings.startMinimized = on; });
+}
+
+void SettingsProperties::setShowSystemTrayIcon(bool on)
+{
+    store("showSystemTrayIcon", [=](AppSettings& settings) { settings.showSystemTrayIcon = on; });
+}
+
+void SettingsProperties::setSoundEnabled(bool on)
+{
+    store("soundEnabled", [=](AppSettings& settings) { settings.soundEnabled = on; });
+}
+
+void SettingsProperties::setSoundVolume(int percent)
+{
+    store("soundVolume", [=](AppSettings& settings) { settings.soundVolume = percent; });
+}
+
+void SettingsProperties::setSoundType(SoundType::Value type)
+{
+    store("soundType", [=](AppSettings& settings) { settings.soundType = type; });
+}
+
+void SettingsProperties::setDefaultSkipLockDuration(int seconds)
+{
+    store("defaultSkipLockDuration", [=](AppSettings& settings) { settings.defaultSkipLockDuration = seconds; });
+}
+
+void SettingsProperties::setFullscreenBreakMode(bool on)
+{
+    store("fullscreenBreakMode", [=](AppSettings& settings) { settings.fullscreenBreakMode = on; });
+}
+
+void SettingsProperties::setReducedMotion(bool on)
+{
+    store("reducedMotion", [=](AppSettings& settings) { settings.reducedMotion = on; });
+}
+
+void SettingsProperties::setIdleEnabled(bool on)
+{
+    store("idleEnabled", [=](AppSettings& settings) { settings.idleEnabled = on; });
+}
+
+void SettingsProperties::setIdleThresholdMinutes(int minutes)
+{
+    store("idleThresholdMinutes", [=](AppSettings& settings) { settings.idleThresholdMinutes = minutes; });
+}
+
+void SettingsProperties::setIdleBehavior(IdleBehavior::Value behavior)
+{
+    store("idleBehavior", [=](AppSettings& settings) { settings.idleBehavior = behavior; });
+}
+
+void SettingsProperties::setDisplayTarget(DisplayTarget::Value target)
+{
+    store("displayTarget", [=](AppSettings& settings) { settings.displayTarget = target; });
+}
+
+void SettingsProperties::setSelectedMonitorName(const QString& name)
+{
+    store("selectedMonitorName", [&](AppSettings& settings) { settings.selectedMonitorName = name; });
+}
