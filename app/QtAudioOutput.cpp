@@ -3,6 +3,7 @@
 
 #include "scheduler/Cue.h"
 #include "scheduler/CueGenerator.h"
+#include "scheduler/SchedulerLog.h"
 
 #include <QAudioSink>
 #include <QBuffer>
@@ -81,7 +82,7 @@ QtAudioOutput::~QtAudioOutput()
     if (!m_thread->wait(shutdownWaitMs)) {
         // Stuck in the audio server: such a thread can be neither stopped nor destroyed, and the
         // program is ending, so it is left to the operating system.
-        qWarning("The audio thread did not stop; leaving it behind");
+        qCWarning(lcAudio, "The audio thread did not stop; leaving it behind");
         m_thread.release();
     }
 }

@@ -2,6 +2,7 @@
 #include "model/AppSettings.h"
 
 #include "model/RecordFields.h"
+#include "model/RecordsLog.h"
 
 #include <QDebug>
 
@@ -10,8 +11,9 @@ namespace {
 void warnAboutInvalid(const StoredRecordReader& reader, const char* record)
 {
     if (!reader.invalidFields().isEmpty())
-        qWarning().noquote() << QStringLiteral("Stored %1 have invalid %2; using the defaults for them")
-                                    .arg(QLatin1String(record), reader.invalidFields().join(QStringLiteral(", ")));
+        qCWarning(lcRecords).noquote() << QStringLiteral("Stored %1 have invalid %2; using the defaults for them")
+                                              .arg(QLatin1String(record),
+                                                   reader.invalidFields().join(QStringLiteral(", ")));
 }
 
 const RecordFields<WorkingHours>& workingHoursFields()
@@ -35,7 +37,7 @@ RecordField<AppSettings> workingHoursRecord(const char* key)
                 if (hours.isObject())
                     settings.workingHours = WorkingHours::fromJson(hours.toObject());
                 else if (!hours.isUndefined())
-                    qWarning() << "Stored working hours are not a record; using the defaults";
+                    qCWarning(lcRecords) << "Stored working hours are not a record; using the defaults";
             },
             [=](const AppSettings& settings, QJsonObject& object) {
                 object.insert(QLatin1String(key), settings.workingHours.toJson());

@@ -2,6 +2,7 @@
 #include "model/BreakDefinition.h"
 
 #include "model/RecordFields.h"
+#include "model/RecordsLog.h"
 
 #include <QDebug>
 #include <QUuid>
@@ -32,8 +33,8 @@ const RecordFields<BreakDefinition>& breakFields()
     return fields;
 }
 
-BreakDefinition seeded(const char* id, const char* name, const char* description, const char* icon,
-                       int intervalMinutes, int durationSeconds)
+BreakDefinition seeded(const char* id, const char* name, const char* description, const char* icon, int intervalMinutes,
+                       int durationSeconds)
 {
     BreakDefinition record;
     record.id = QString::fromLatin1(id);
@@ -67,7 +68,7 @@ std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value
 {
     const QJsonObject object = value.toObject();
     if (!value.isObject() || !object.value(QLatin1String("id")).isString()) {
-        qWarning() << "Dropped a stored break that is not a record with a text id:" << value;
+        qCWarning(lcRecords) << "Dropped a stored break that is not a record with a text id:" << value;
         return std::nullopt;
     }
 
@@ -78,8 +79,9 @@ std::optional<BreakDefinition> BreakDefinition::fromJson(const QJsonValue& value
 
     const QStringList faulty = reader.missingFields() + reader.invalidFields();
     if (!faulty.isEmpty())
-        qWarning().noquote() << QStringLiteral("Break \"%1\" lacks valid %2; keeping the earlier or default values")
-                                    .arg(record.id, faulty.join(QStringLiteral(", ")));
+        qCWarning(lcRecords).noquote() << QStringLiteral(
+                                              "Break \"%1\" lacks valid %2; keeping the earlier or default values")
+                                              .arg(record.id, faulty.join(QStringLiteral(", ")));
     return record;
 }
 
@@ -126,7 +128,8 @@ QJsonArray breaksToJson(const BreakList& breaks)
 
 const BreakDefinition* findBreakById(const BreakList& breaks, const QString& id)
 {
-    const auto found = std::find_if(breaks.begin(), breaks.end(), [&id](const BreakDefinition& record) { return record.id == id; });
+    const auto found =
+        std::find_if(breaks.begin(), breaks.end(), [&id](const BreakDefinition& record) { return record.id == id; });
     return found == breaks.end() ? nullptr : &*found;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/BreakStore.h"
 
+#include "model/RecordsLog.h"
 #include "store/KeyValueStore.h"
 
 #include <QDebug>
@@ -15,7 +16,7 @@ void BreakStore::loadBreaks()
     BreakList breaks = breaksFromJson(stored.toArray());
     if (breaks.isEmpty()) {
         if (!stored.isUndefined() && !stored.isArray())
-            qWarning() << "Stored break list is not a list; restoring the default breaks";
+            qCWarning(lcRecords) << "Stored break list is not a list; restoring the default breaks";
         replaceAndWrite(defaultBreaks());
     } else {
         const BreakList previous = std::exchange(m_breaks, std::move(breaks));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/SettingsStore.h"
 
+#include "model/RecordsLog.h"
 #include "store/KeyValueStore.h"
 
 #include <QDebug>
@@ -15,7 +16,8 @@ ThemeChoice::Value storedTheme(const QJsonValue& stored)
         return ThemeChoice::System;
     const std::optional<ThemeChoice::Value> choice = choiceFromName<ThemeChoice::Value>(stored.toString());
     if (!choice)
-        qWarning().noquote() << QStringLiteral("Unknown theme \"%1\"; following the system instead").arg(stored.toString());
+        qCWarning(lcRecords).noquote()
+            << QStringLiteral("Unknown theme \"%1\"; following the system instead").arg(stored.toString());
     return choice.value_or(ThemeChoice::System);
 }
 
@@ -43,7 +45,7 @@ void SettingsStore::loadSettings()
         const AppSettings previous = std::exchange(m_settings, AppSettings::fromJson(stored.toObject(), m_defaults));
         emit settingsChanged(m_settings, previous);
     } else if (!stored.isUndefined() && !stored.isNull()) {
-        qWarning() << "Stored settings are not a record; using the defaults";
+        qCWarning(lcRecords) << "Stored settings are not a record; using the defaults";
     }
 
     setTheme(storedTheme(m_store.readStored(QLatin1String(themeKey))));

@@ -5,6 +5,7 @@
 #include "scheduler/AudioOutput.h"
 #include "scheduler/Cue.h"
 #include "scheduler/Notices.h"
+#include "scheduler/SchedulerLog.h"
 
 #include <QDebug>
 
@@ -30,7 +31,7 @@ void AudioService::unlock()
 {
     QString error;
     if (!m_output.open(&error))
-        qWarning().noquote() << "Failed to unlock audio context" << error;
+        qCWarning(lcAudio).noquote() << "Failed to unlock audio context" << error;
 }
 
 void AudioService::playChime()
@@ -46,7 +47,7 @@ void AudioService::playDigital()
 void AudioService::playSystemSound()
 {
     m_notices.show(QStringLiteral("Restova"), QStringLiteral("Time for a break!"), [](const QString& error) {
-        qWarning().noquote() << "[AudioService] Failed to play system sound" << error;
+        qCWarning(lcAudio).noquote() << "[AudioService] Failed to play system sound" << error;
     });
 }
 
@@ -58,7 +59,9 @@ double AudioService::volume() const
 
 void AudioService::playCue(const Cue& cue, const char* failureMessage)
 {
-    const auto fail = [failureMessage](const QString& error) { qWarning().noquote() << failureMessage << error; };
+    const auto fail = [failureMessage](const QString& error) {
+        qCWarning(lcAudio).noquote() << failureMessage << error;
+    };
     QString error;
     if (!m_output.open(&error)) {
         fail(error);

@@ -2,6 +2,7 @@
 #include "scheduler/ScheduleState.h"
 
 #include "base/Moments.h"
+#include "scheduler/SchedulerLog.h"
 
 #include <QDebug>
 #include <QJsonValue>
@@ -55,9 +56,9 @@ ScheduleState ScheduleState::fromJson(const QJsonValue& value)
     }
     // Left out means absent: a trigger time is placed anew, a running break is over.
     if (!dropped.isEmpty())
-        qWarning().noquote() << "[Scheduler] Ignoring stored schedule state that is unreadable or outside"
-                                " 2000-01-01 to 2200-01-01 UTC:"
-                             << dropped.join(QLatin1String(", "));
+        qCWarning(lcScheduler).noquote() << "[Scheduler] Ignoring stored schedule state that is unreadable or outside"
+                                            " 2000-01-01 to 2200-01-01 UTC:"
+                                         << dropped.join(QLatin1String(", "));
     return state;
 }
 

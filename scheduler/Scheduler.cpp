@@ -12,6 +12,7 @@
 #include "scheduler/HoursWindow.h"
 #include "scheduler/IdleMonitor.h"
 #include "scheduler/Notices.h"
+#include "scheduler/SchedulerLog.h"
 #include "scheduler/SoundCue.h"
 #include "scheduler/StatusStore.h"
 #include "scheduler/TriggerPlacement.h"
@@ -94,11 +95,11 @@ void Scheduler::init()
 
     if (m_state.activeBreakSession) {
         if (now >= m_state.activeBreakSession->endsAt) {
-            qInfo() << "[Scheduler] Active break naturally completed during downtime.";
+            qCInfo(lcScheduler) << "[Scheduler] Active break naturally completed during downtime.";
             m_state.activeBreakSession.reset();
             saveState();
         } else {
-            qWarning() << "[Scheduler] Interrupted active break detected on startup!";
+            qCWarning(lcScheduler) << "[Scheduler] Interrupted active break detected on startup!";
         }
     }
 
@@ -134,7 +135,7 @@ struct Scheduler::EffectApplier
 
     void operator()(const TickRules::Effect::ReportMissingWindows&) const
     {
-        qWarning() << "[Scheduler] Found activeBreakSession without a window. Respawning instantly!";
+        qCWarning(lcScheduler) << "[Scheduler] Found activeBreakSession without a window. Respawning instantly!";
     }
     void operator()(const TickRules::Effect::Respawn& respawn) const
     {
@@ -151,12 +152,12 @@ struct Scheduler::EffectApplier
     void operator()(const TickRules::Effect::ShiftForPause&) const { scheduler.savePauseShift(now); }
     void operator()(const TickRules::Effect::HoldWhileIdle&) const
     {
-        qInfo() << "[Scheduler] User is idle. Pausing Restova until return.";
+        qCInfo(lcScheduler) << "[Scheduler] User is idle. Pausing Restova until return.";
         scheduler.savePauseShift(now);
     }
     void operator()(const TickRules::Effect::Postpone& postpone) const
     {
-        qInfo().noquote() << "[Scheduler] User is idle. Postponing break:" << postpone.name;
+        qCInfo(lcScheduler).noquote() << "[Scheduler] User is idle. Postponing break:" << postpone.name;
         scheduler.saveState();
     }
     void operator()(const TickRules::Effect::PlaceNextBreak&) const
@@ -167,8 +168,9 @@ struct Scheduler::EffectApplier
     {
         scheduler.m_noticeSentFor = std::pair(notice.breakId, notice.at);
         scheduler.m_services.notices.show(
-            QStringLiteral("Restova"), notice.name + QStringLiteral(" in 2 minutes."),
-            [](const QString& error) { qWarning().noquote() << "[Scheduler] Notification failed" << error; });
+            QStringLiteral("Restova"), notice.name + QStringLiteral(" in 2 minutes."), [](const QString& error) {
+                qCWarning(lcScheduler).noquote() << "[Scheduler] Notification failed" << error;
+            });
     }
     void operator()(const TickRules::Effect::CountDown& countDown) const
     {
@@ -180,7 +182,7 @@ struct Scheduler::EffectApplier
         const BreakSession& session = *scheduler.m_state.activeBreakSession;
         StatusStore& status = scheduler.m_services.status;
         status.setRemainingSeconds(0.0);
-        qInfo().noquote() << "[Scheduler] Triggering break:" << started.name;
+        qCInfo(lcScheduler).noquote() << "[Scheduler] Triggering break:" << started.name;
         scheduler.m_windowSpawnLock = true;
         status.setActiveBreak(started);
         scheduler.playCueFor(started);
@@ -194,7 +196,7 @@ void Scheduler::tick()
     const qint64 now = m_services.clock.nowMs();
     if (m_services.status.activeBreak() || m_windowSpawnLock) {
         if (openingTimedOut(now)) {
-            qWarning() << "[Scheduler] Break windows did not open; trying again.";
+            qCWarning(lcScheduler) << "[Scheduler] Break windows did not open; trying again.";
             finishOpening(QString());
         }
         return;
@@ -230,12 +232,12 @@ void Scheduler::triggerQuickBreak(const QJsonObject& request)
     StatusStore& status = m_services.status;
     if (status.activeBreak() || m_windowSpawnLock || breakWindowsStillOpen()) {
         // The running break goes on; a second one on top of it would only confuse its windows.
-        qInfo() << "[Scheduler] A break is already running; Quick Break not started.";
+        qCInfo(lcScheduler) << "[Scheduler] A break is already running; Quick Break not started.";
         return;
     }
     const qint64 now = m_services.clock.nowMs();
     const BreakDefinition record = quickBreakRecord(now, request);
-    qInfo().noquote() << "[Scheduler] Triggering Quick Break:" << record.name;
+    qCInfo(lcScheduler).noquote() << "[Scheduler] Triggering Quick Break:" << record.name;
     m_windowSpawnLock = true;
     status.setActiveBreak(record);
 
@@ -244,9 +246,9 @@ void Scheduler::triggerQuickBreak(const QJsonObject& request)
     TriggerPlacement::QuickBreakClearance clearance =
         TriggerPlacement::clearForQuickBreak(m_state.nextTriggerTimes, end, m_services.breaks.breaks());
     for (const QString& moved : std::as_const(clearance.moved))
-        qInfo().noquote() << QStringLiteral(
-                                 "[Scheduler] Skipping scheduled break '%1' because it overlaps with Quick Break.")
-                                 .arg(moved);
+        qCInfo(lcScheduler).noquote()
+            << QStringLiteral("[Scheduler] Skipping scheduled break '%1' because it overlaps with Quick Break.")
+                   .arg(moved);
     m_state.nextTriggerTimes = std::move(clearance.times);
 
     m_state.activeBreakSession = BreakSession{record.id, now, end, skipAllowedAt};
@@ -257,7 +259,7 @@ void Scheduler::triggerQuickBreak(const QJsonObject& request)
 
 void Scheduler::shutdown()
 {
-    qInfo() << "[Scheduler] Intentional shutdown requested. Clearing active break state.";
+    qCInfo(lcScheduler) << "[Scheduler] Intentional shutdown requested. Clearing active break state.";
     m_state.activeBreakSession.reset();
     saveState();
     m_services.store.flush();
@@ -346,8 +348,8 @@ void Scheduler::endOpening(const QString& window, bool windowFailed)
         const std::pair<QString, qint64> running{session.breakId, session.startedAt};
         if (windowFailed && m_failedToShow == running) {
             // Opening it a third time would fail the same way; a break nobody can see must not hold the day.
-            qWarning().noquote() << "[Scheduler] Break windows could not be shown twice in a row. Ending the break:"
-                                 << ended.name;
+            qCWarning(lcScheduler).noquote()
+                << "[Scheduler] Break windows could not be shown twice in a row. Ending the break:" << ended.name;
             m_failedToShow.reset();
             m_state.activeBreakSession.reset();
             saveState();
@@ -355,9 +357,10 @@ void Scheduler::endOpening(const QString& window, bool windowFailed)
             // A window of a multi-monitor opening may have appeared while another failed: still a failure.
             m_failedToShow = windowFailed ? std::optional(running) : std::nullopt;
             if (windowFailed)
-                qWarning() << "[Scheduler] Break window could not be shown. It will be opened again.";
+                qCWarning(lcScheduler) << "[Scheduler] Break window could not be shown. It will be opened again.";
             else
-                qWarning() << "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.";
+                qCWarning(lcScheduler)
+                    << "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.";
         } else {
             m_failedToShow.reset();
             m_state.activeBreakSession.reset();

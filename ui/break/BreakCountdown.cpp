@@ -5,6 +5,7 @@
 #include "base/Moments.h"
 #include "model/SettingsStore.h"
 #include "ui/BreakListModel.h"
+#include "ui/InterfaceLog.h"
 
 #include <QDebug>
 
@@ -36,7 +37,7 @@ void BreakCountdown::start(const Clock& clock, const BreakListModel& breaks, con
     emit setupChanged();
 
     if (!m_parameters.startTime || !m_parameters.endTime) {
-        qWarning("The break window has no start or end time: it counts nothing and stays until skipped");
+        qCWarning(lcInterface, "The break window has no start or end time: it counts nothing and stays until skipped");
         return;
     }
     m_totalSeconds = ceilSeconds(Moments::between(*m_parameters.startTime, *m_parameters.endTime));

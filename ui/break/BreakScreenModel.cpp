@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/break/BreakScreenModel.h"
 
+#include "ui/InterfaceLog.h"
+
 BreakScreenModel::BreakScreenModel(QObject* parent) : BreakCountdown(parent) {}
 
 void BreakScreenModel::componentComplete()
 {
     if (!m_program || !m_settingsStore || !m_breakStore) {
-        qWarning("The break screen lacks the program or its records and counts nothing");
+        qCWarning(lcInterface, "The break screen lacks the program or its records and counts nothing");
         return;
     }
     m_breaks.setBreakStore(m_breakStore);

@@ -2,6 +2,7 @@
 #include "ui/break/BreakScreenSetup.h"
 
 #include "base/Moments.h"
+#include "ui/InterfaceLog.h"
 
 #include <QDebug>
 
@@ -26,7 +27,8 @@ qint64 lockOf(const BreakDefinition* record, const QString& skip, int defaultSki
         const qint64 seconds = skip.toLongLong(&ok, 10);
         if (ok)
             return seconds;
-        qWarning().noquote() << "The break window's skip lock" << skip << "is not a number; the default applies";
+        qCWarning(lcInterface).noquote() << "The break window's skip lock" << skip
+                                         << "is not a number; the default applies";
     }
     return defaultSkipLockDuration;
 }

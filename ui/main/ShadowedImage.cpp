@@ -2,6 +2,7 @@
 #include "ui/main/ShadowedImage.h"
 
 #include "assets/PictureFile.h"
+#include "ui/InterfaceLog.h"
 #include "ui/kit/ImageBlur.h"
 
 #include <QDebug>
@@ -24,7 +25,7 @@ void ShadowedImage::setSource(const QUrl& source)
     m_source = source;
     m_image = readPictureFile(QQmlFile::urlToLocalFileOrQrc(source));
     if (m_image.isNull())
-        qWarning().noquote() << "The picture" << source.toString() << "could not be read";
+        qCWarning(lcInterface).noquote() << "The picture" << source.toString() << "could not be read";
     forgetRendering();
     emit sourceChanged();
 }

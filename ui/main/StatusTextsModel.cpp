@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/StatusTextsModel.h"
 
+#include "ui/InterfaceLog.h"
+
 StatusTextsModel::StatusTextsModel(QObject* parent) : StatusTexts(parent) {}
 
 void StatusTextsModel::componentComplete()
 {
     if (!m_program) {
-        qWarning("The dashboard's live texts lack the program and show nothing");
+        qCWarning(lcInterface, "The dashboard's live texts lack the program and show nothing");
         return;
     }
     follow(m_program->clock(), *m_program->status());
