@@ -104,9 +104,9 @@ const drawings = {
     "zap": ["M13 2 L4 14 H11 L10 22 L19 10 H12 Z"]
 };
 
-const breakNames = ["Coffee", "Eye", "Footprints", "Move", "Users", "Moon", "Heart", "Bath"];
-const interfaceNames = ["activity", "check", "chevron-down", "chevron-up", "clock", "layout-dashboard", "maximize",
-    "monitor", "moon", "pause", "pencil", "play", "plus", "settings", "sun", "trash-2", "volume-2", "x", "zap"];
+// Named once, in the table: a break pictogram's name starts with a capital, an interface one's does not.
+const breakNames = Object.keys(drawings).filter(name => name[0] !== name[0].toLowerCase());
+const interfaceNames = Object.keys(drawings).filter(name => name[0] === name[0].toLowerCase());
 
 // An unknown name draws the cup, as a break whose `icon` holds an unknown name shows the coffee pictogram.
 const fallbackName = "Coffee";
