@@ -13,9 +13,14 @@ Card {
     required property StatusStore status
     // "PAUSED" or the time left, as the live texts write it.
     required property string countdown
-    // The next break's row, read by its roles; null while there is none.
-    readonly property QtObject nextBreak: nextBreakRows.count > 0 ? nextBreakRows.objectAt(0) : null
+    // The next break's row, read by its roles; null while there is none, and until the page is made: Qt 6.4's
+    // layouts miss a row that shows while their items are still being made, and draw it over the header.
+    readonly property QtObject nextBreak: complete && nextBreakRows.count > 0 ? nextBreakRows.objectAt(0) : null
     readonly property bool hasNext: nextBreak !== null
+
+    property bool complete: false
+
+    Component.onCompleted: Qt.callLater(() => card.complete = true)
 
     color: Theme.withAlpha(colors.secondary, 0.5)
     border.width: 0
