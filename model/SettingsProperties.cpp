@@ -3,6 +3,8 @@
 
 #include "model/SettingsStore.h"
 
+#include <QJsonObject>
+
 WorkingHoursProperties::WorkingHoursProperties(SettingsStore& store, QObject* parent) : QObject(parent), m_store(store)
 {
 }
@@ -29,26 +31,22 @@ QString WorkingHoursProperties::timezone() const
 
 void WorkingHoursProperties::setActiveDays(const QList<int>& days)
 {
-    SettingsProperties::storeField(m_store, QStringLiteral("workingHours"),
-                                   [&](AppSettings& settings) { settings.workingHours.activeDays = days; });
+    SettingsProperties::storeChange(m_store, [&](AppSettings& settings) { settings.workingHours.activeDays = days; });
 }
 
 void WorkingHoursProperties::setStartTime(const QString& time)
 {
-    SettingsProperties::storeField(m_store, QStringLiteral("workingHours"),
-                                   [&](AppSettings& settings) { settings.workingHours.startTime = time; });
+    SettingsProperties::storeChange(m_store, [&](AppSettings& settings) { settings.workingHours.startTime = time; });
 }
 
 void WorkingHoursProperties::setEndTime(const QString& time)
 {
-    SettingsProperties::storeField(m_store, QStringLiteral("workingHours"),
-                                   [&](AppSettings& settings) { settings.workingHours.endTime = time; });
+    SettingsProperties::storeChange(m_store, [&](AppSettings& settings) { settings.workingHours.endTime = time; });
 }
 
 void WorkingHoursProperties::setTimezone(const QString& zone)
 {
-    SettingsProperties::storeField(m_store, QStringLiteral("workingHours"),
-                                   [&](AppSettings& settings) { settings.workingHours.timezone = zone; });
+    SettingsProperties::storeChange(m_store, [&](AppSettings& settings) { settings.workingHours.timezone = zone; });
 }
 
 SettingsProperties::SettingsProperties(SettingsStore& store, QObject* parent)
@@ -58,12 +56,25 @@ SettingsProperties::SettingsProperties(SettingsStore& store, QObject* parent)
     connect(&store, &SettingsStore::settingsChanged, m_workingHours, &WorkingHoursProperties::changed);
 }
 
-void SettingsProperties::storeField(SettingsStore& store, const QString& key,
-                                    const std::function<void(AppSettings&)>& change)
+void SettingsProperties::storeChange(SettingsStore& store, const std::function<void(AppSettings&)>& change)
 {
+    const QJsonObject before = store.settings().toJson();
     AppSettings changed = store.settings();
     change(changed);
-    store.updateSettings({{key, changed.toJson().value(key)}});
+    const QJsonObject after = changed.toJson();
+
+    // The keys come from the field table's own writing, so no setter names one.
+    QJsonObject altered;
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        if (before.value(it.key()) != it.value())
+            altered.insert(it.key(), it.value());
+    }
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (!after.contains(it.key()))
+            altered.insert(it.key(), QJsonValue::Null);
+    }
+    if (!altered.isEmpty())
+        store.updateSettings(altered);
 }
 
 const AppSettings& SettingsProperties::settings() const
@@ -71,9 +82,9 @@ const AppSettings& SettingsProperties::settings() const
     return m_store.settings();
 }
 
-void SettingsProperties::store(const char* key, const std::function<void(AppSettings&)>& change)
+void SettingsProperties::store(const std::function<void(AppSettings&)>& change)
 {
-    storeField(m_store, QLatin1String(key), change);
+    storeChange(m_store, change);
 }
 
 bool SettingsProperties::launchAtStartup() const
@@ -148,70 +159,70 @@ QString SettingsProperties::selectedMonitorName() const
 
 void SettingsProperties::setLaunchAtStartup(bool on)
 {
-    store("launchAtStartup", [=](AppSettings& settings) { settings.launchAtStartup = on; });
+    store([=](AppSettings& settings) { settings.launchAtStartup = on; });
 }
 
 void SettingsProperties::setStartMinimized(bool on)
 {
-    store("startMinimized", [=](AppSettings& settings) { settings.startMinimized = on; });
+    store([=](AppSettings& settings) { settings.startMinimized = on; });
 }
 
 void SettingsProperties::setShowSystemTrayIcon(bool on)
 {
-    store("showSystemTrayIcon", [=](AppSettings& settings) { settings.showSystemTrayIcon = on; });
+    store([=](AppSettings& settings) { settings.showSystemTrayIcon = on; });
 }
 
 void SettingsProperties::setSoundEnabled(bool on)
 {
-    store("soundEnabled", [=](AppSettings& settings) { settings.soundEnabled = on; });
+    store([=](AppSettings& settings) { settings.soundEnabled = on; });
 }
 
 void SettingsProperties::setSoundVolume(int percent)
 {
-    store("soundVolume", [=](AppSettings& settings) { settings.soundVolume = percent; });
+    store([=](AppSettings& settings) { settings.soundVolume = percent; });
 }
 
 void SettingsProperties::setSoundType(SoundType::Value type)
 {
-    store("soundType", [=](AppSettings& settings) { settings.soundType = type; });
+    store([=](AppSettings& settings) { settings.soundType = type; });
 }
 
 void SettingsProperties::setDefaultSkipLockDuration(int seconds)
 {
-    store("defaultSkipLockDuration", [=](AppSettings& settings) { settings.defaultSkipLockDuration = seconds; });
+    store([=](AppSettings& settings) { settings.defaultSkipLockDuration = seconds; });
 }
 
 void SettingsProperties::setFullscreenBreakMode(bool on)
 {
-    store("fullscreenBreakMode", [=](AppSettings& settings) { settings.fullscreenBreakMode = on; });
+    store([=](AppSettings& settings) { settings.fullscreenBreakMode = on; });
 }
 
 void SettingsProperties::setReducedMotion(bool on)
 {
-    store("reducedMotion", [=](AppSettings& settings) { settings.reducedMotion = on; });
+    store([=](AppSettings& settings) { settings.reducedMotion = on; });
 }
 
 void SettingsProperties::setIdleEnabled(bool on)
 {
-    store("idleEnabled", [=](AppSettings& settings) { settings.idleEnabled = on; });
+    store([=](AppSettings& settings) { settings.idleEnabled = on; });
 }
 
 void SettingsProperties::setIdleThresholdMinutes(int minutes)
 {
-    store("idleThresholdMinutes", [=](AppSettings& settings) { settings.idleThresholdMinutes = minutes; });
+    store([=](AppSettings& settings) { settings.idleThresholdMinutes = minutes; });
 }
 
 void SettingsProperties::setIdleBehavior(IdleBehavior::Value behavior)
 {
-    store("idleBehavior", [=](AppSettings& settings) { settings.idleBehavior = behavior; });
+    store([=](AppSettings& settings) { settings.idleBehavior = behavior; });
 }
 
 void SettingsProperties::setDisplayTarget(DisplayTarget::Value target)
 {
-    store("displayTarget", [=](AppSettings& settings) { settings.displayTarget = target; });
+    store([=](AppSettings& settings) { settings.displayTarget = target; });
 }
 
 void SettingsProperties::setSelectedMonitorName(const QString& name)
 {
-    store("selectedMonitorName", [&](AppSettings& settings) { settings.selectedMonitorName = name; });
+    store([&](AppSettings& settings) { settings.selectedMonitorName = name; });
 }

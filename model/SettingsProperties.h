@@ -99,15 +99,16 @@ public:
     void setDisplayTarget(DisplayTarget::Value target);
     void setSelectedMonitorName(const QString& name);
 
-    // Stores the field `key` of the current settings changed by `change`, as the field table writes it.
-    static void storeField(SettingsStore& store, const QString& key, const std::function<void(AppSettings&)>& change);
+    // Stores the fields that `change` alters in the current settings, each as the field table writes it; a change
+    // that alters nothing stores nothing.
+    static void storeChange(SettingsStore& store, const std::function<void(AppSettings&)>& change);
 
 signals:
     void changed();
 
 private:
     const AppSettings& settings() const;
-    void store(const char* key, const std::function<void(AppSettings&)>& change);
+    void store(const std::function<void(AppSettings&)>& change);
 
     SettingsStore& m_store;
     WorkingHoursProperties* m_workingHours;

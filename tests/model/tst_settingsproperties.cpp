@@ -21,6 +21,7 @@ private slots:
     void propertyStoresItsField();
     void everyStoredFieldHasAProperty();
     void readsFollowTheStore();
+    void anUnchangedValueStoresNothing();
 
 private:
     FakeClock m_clock;
@@ -168,6 +169,26 @@ void TestSettingsProperties::readsFollowTheStore()
     QCOMPARE(written.value("soundType"), QJsonValue("bells"));
     QCOMPARE(written.value("soundVolume"), QJsonValue(20));
     QVERIFY(!written.value("workingHours").toObject().contains("timezone"));
+}
+
+void TestSettingsProperties::anUnchangedValueStoresNothing()
+{
+    TempStoreFile file;
+    KeyValueStore store(file.path(), m_clock);
+    SettingsStore settings(store, [] { return false; });
+    settings.loadSettings();
+    SettingsProperties* properties = settings.properties();
+    QSignalSpy updated(&settings, &SettingsStore::settingsUpdated);
+
+    properties->setSoundVolume(properties->soundVolume());
+    properties->workingHours()->setStartTime(properties->workingHours()->startTime());
+    QCOMPARE(updated.size(), 0);
+
+    // A value the reader refuses is sent, refused there, and leaves the stored one in force.
+    const int volume = properties->soundVolume();
+    properties->setSoundVolume(150);
+    QCOMPARE(updated.size(), 1);
+    QCOMPARE(properties->soundVolume(), volume);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsProperties)
