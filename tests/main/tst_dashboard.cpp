@@ -28,6 +28,7 @@ private slots:
     void aPausedStatusShowsPausedAlone();
     void noNextBreakShowsTheEmptyText();
     void theNextBreakFollowsARename();
+    void aNextBreakKnownBeforeTheWindowSitsUnderTheCountdown();
     void deletingAsksFirst();
     void spaceOnASwitchTogglesItInPlace();
     void theShownPageButtonChangesNothing();
@@ -326,6 +327,32 @@ void TestDashboard::theNextBreakFollowsARename()
 
     QCOMPARE(item(QStringLiteral("nextBreakName"))->property("text").toString(), QStringLiteral("Look Away"));
     QVERIFY(item(QStringLiteral("nextBreakRow"))->isVisible());
+}
+
+void TestDashboard::aNextBreakKnownBeforeTheWindowSitsUnderTheCountdown()
+{
+    // As at the program's start: the next break is placed before the main window's page is made.
+    m_harness = std::make_unique<ViewHarness>();
+    BreakDefinition next;
+    next.id = QStringLiteral("stretch");
+    next.name = QStringLiteral("Stretch");
+    next.icon = QStringLiteral("Activity");
+    m_harness->status.setNextBreak(next, m_harness->clock.nowMs() + 60'000);
+    m_window = m_harness->openMain();
+    m_window->resize(950, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+    QQuickItem* countdown = item(QStringLiteral("countdown"));
+    QQuickItem* row = item(QStringLiteral("nextBreakRow"));
+    QVERIFY(countdown && row);
+    QTRY_VERIFY(row->isVisible());
+    QTRY_COMPARE(item(QStringLiteral("nextBreakName"))->property("text").toString(), next.name);
+    const auto below = [&] {
+        return row->mapToScene(QPointF(0, 0)).y() >= countdown->mapToScene(QPointF(0, countdown->height())).y();
+    };
+    QTRY_VERIFY2(below(), qPrintable(QStringLiteral("row at %1, countdown ends at %2")
+                                         .arg(row->mapToScene(QPointF(0, 0)).y())
+                                         .arg(countdown->mapToScene(QPointF(0, countdown->height())).y())));
 }
 
 void TestDashboard::noNextBreakShowsTheEmptyText()

@@ -13,28 +13,16 @@ Card {
     required property StatusStore status
     // "PAUSED" or the time left, as the live texts write it.
     required property string countdown
-    // The next break's row, read by its roles; null while there is none, and until the page is made: Qt 6.4's
-    // layouts miss a row that shows while their items are still being made, and draw it over the header.
-    readonly property QtObject nextBreak: complete && nextBreakRows.count > 0 ? nextBreakRows.objectAt(0) : null
+    readonly property QtObject nextBreak: nextBreakSource.row
     readonly property bool hasNext: nextBreak !== null
-
-    property bool complete: false
-
-    Component.onCompleted: Qt.callLater(() => card.complete = true)
 
     color: Theme.withAlpha(colors.secondary, 0.5)
     border.width: 0
     shadow: []
 
-    Instantiator {
-        id: nextBreakRows
-        model: BreakListModel {
-            nextBreakOf: card.status
-        }
-        delegate: QtObject {
-            required property string name
-            required property string icon
-        }
+    NextBreak {
+        id: nextBreakSource
+        status: card.status
     }
 
     CardHeader {

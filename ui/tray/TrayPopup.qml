@@ -17,13 +17,8 @@ Item {
     required property string pageAddress
 
     readonly property StatusStore status: Program.status
-    // The next break's row, read by its roles; null while there is none.
-    readonly property QtObject nextBreak: nextBreakRows.count > 0 ? nextBreakRows.objectAt(0) : null
+    readonly property QtObject nextBreak: nextBreakSource.row
     readonly property color mutedForeground: Theme.colorsFor(Window.window).mutedForeground
-    property bool complete: false
-
-    Component.onCompleted: complete = true
-
     // Every entry leaves the popup once its action has run.
     function runAndHide(action) {
         action();
@@ -36,15 +31,9 @@ Item {
         Program.quitApp();
     }
 
-    Instantiator {
-        id: nextBreakRows
-        model: BreakListModel {
-            nextBreakOf: root.status
-        }
-        delegate: QtObject {
-            required property string name
-            required property string icon
-        }
+    NextBreak {
+        id: nextBreakSource
+        status: root.status
     }
 
     // Inside a window of the panel's own size only the shadow's edge at the rounded corners shows.
@@ -61,144 +50,138 @@ Item {
         color: Theme.popupPanel
         clip: true
 
-        // Made once the page is complete, when the next break's row is there: Qt 6.4's layouts, laid out while
-        // their items are still being made, keep the sizes those items had then.
-        Loader {
+        ColumnLayout {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            active: root.complete
+            spacing: 0
 
-            sourceComponent: ColumnLayout {
-                spacing: 0
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 8
+                spacing: 8
+
+                Rectangle {
+                    implicitWidth: 20
+                    implicitHeight: 20
+                    radius: 4
+                    color: Theme.emerald
+                }
+
+                PanelText {
+                    Layout.fillWidth: true
+                    text: "Restova"
+                    font.weight: Theme.weightSemibold
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 8
+                spacing: 4
+
+                BodyText {
+                    text: "Next Break"
+                    font.pixelSize: 10
+                    font.weight: Theme.weightBold
+                    font.capitalization: Font.AllUppercase
+                    font.letterSpacing: Theme.trackingWider * 10
+                    lineHeight: 10 * Theme.baseLineHeight
+                    color: root.mutedForeground
+                }
 
                 RowLayout {
                     Layout.fillWidth: true
-                    Layout.topMargin: 16
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    Layout.bottomMargin: 8
                     spacing: 8
 
-                    Rectangle {
-                        implicitWidth: 20
-                        implicitHeight: 20
-                        radius: 4
-                        color: Theme.emerald
+                    Icon {
+                        objectName: "nextBreakIcon"
+                        visible: root.nextBreak !== null
+                        name: root.nextBreak ? root.nextBreak.icon : ""
+                        size: 20
+                        color: Theme.blue
                     }
 
                     PanelText {
-                        Layout.fillWidth: true
-                        text: "Restova"
-                        font.weight: Theme.weightSemibold
+                        objectName: "nextBreakEmoji"
+                        visible: root.nextBreak === null
+                        text: "💧"
+                        font.family: Theme.emojiFontFamily
+                        color: Theme.blue
                     }
-                }
 
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    Layout.bottomMargin: 8
-                    spacing: 4
+                    PanelText {
+                        objectName: "nextBreakName"
+                        Layout.minimumWidth: 0
+                        Layout.preferredWidth: implicitWidth
+                        Layout.fillWidth: false
+                        text: root.nextBreak ? root.nextBreak.name : "Status"
+                        font.weight: Theme.weightMedium
+                        elide: Text.ElideRight
+                    }
 
-                    BodyText {
-                        text: "Next Break"
-                        font.pixelSize: 10
-                        font.weight: Theme.weightBold
-                        font.capitalization: Font.AllUppercase
-                        font.letterSpacing: Theme.trackingWider * 10
-                        lineHeight: 10 * Theme.baseLineHeight
+                    PanelText {
+                        objectName: "statusText"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: implicitWidth
+                        horizontalAlignment: Text.AlignRight
+                        text: TrayStatusText.of(root.status.isPaused, root.nextBreak, root.status.remainingSeconds)
                         color: root.mutedForeground
                     }
-
-                    RowLayout {
-                        Layout.fillWidth: true
-                        spacing: 8
-
-                        Icon {
-                            objectName: "nextBreakIcon"
-                            visible: root.nextBreak !== null
-                            name: root.nextBreak ? root.nextBreak.icon : ""
-                            size: 20
-                            color: Theme.blue
-                        }
-
-                        PanelText {
-                            objectName: "nextBreakEmoji"
-                            visible: root.nextBreak === null
-                            text: "💧"
-                            font.family: Theme.emojiFontFamily
-                            color: Theme.blue
-                        }
-
-                        PanelText {
-                            objectName: "nextBreakName"
-                            Layout.minimumWidth: 0
-                            Layout.preferredWidth: implicitWidth
-                            Layout.fillWidth: false
-                            text: root.nextBreak ? root.nextBreak.name : "Status"
-                            font.weight: Theme.weightMedium
-                            elide: Text.ElideRight
-                        }
-
-                        PanelText {
-                            objectName: "statusText"
-                            Layout.fillWidth: true
-                            Layout.minimumWidth: implicitWidth
-                            horizontalAlignment: Text.AlignRight
-                            text: TrayStatusText.of(root.status.isPaused, root.nextBreak, root.status.remainingSeconds)
-                            color: root.mutedForeground
-                        }
-                    }
                 }
+            }
 
-                Divider {}
+            Divider {}
 
-                EntryGroup {
-                    TrayEntry {
-                        objectName: "pause1800"
-                        visible: !root.status.isPaused
-                        text: "Pause for 30 minutes"
-                        onClicked: root.runAndHide(() => root.status.pauseScheduler(1800))
-                    }
-                    TrayEntry {
-                        objectName: "pause3600"
-                        visible: !root.status.isPaused
-                        text: "Pause for 1 hour"
-                        onClicked: root.runAndHide(() => root.status.pauseScheduler(3600))
-                    }
-                    TrayEntry {
-                        objectName: "pause43200"
-                        visible: !root.status.isPaused
-                        text: "Pause for today"
-                        onClicked: root.runAndHide(() => root.status.pauseScheduler(43200))
-                    }
-                    TrayEntry {
-                        objectName: "resumeSchedule"
-                        visible: root.status.isPaused
-                        text: "Resume Schedule"
-                        onClicked: root.runAndHide(() => root.status.resumeScheduler())
-                    }
+            EntryGroup {
+                TrayEntry {
+                    objectName: "pause1800"
+                    visible: !root.status.isPaused
+                    text: "Pause for 30 minutes"
+                    onClicked: root.runAndHide(() => root.status.pauseScheduler(1800))
                 }
+                TrayEntry {
+                    objectName: "pause3600"
+                    visible: !root.status.isPaused
+                    text: "Pause for 1 hour"
+                    onClicked: root.runAndHide(() => root.status.pauseScheduler(3600))
+                }
+                TrayEntry {
+                    objectName: "pause43200"
+                    visible: !root.status.isPaused
+                    text: "Pause for today"
+                    onClicked: root.runAndHide(() => root.status.pauseScheduler(43200))
+                }
+                TrayEntry {
+                    objectName: "resumeSchedule"
+                    visible: root.status.isPaused
+                    text: "Resume Schedule"
+                    onClicked: root.runAndHide(() => root.status.resumeScheduler())
+                }
+            }
 
-                Divider {}
+            Divider {}
 
-                EntryGroup {
-                    TrayEntry {
-                        objectName: "settingsEntry"
-                        text: "Settings"
-                        onClicked: root.runAndHide(() => {
-                            Program.showWindow("main");
-                            Program.focusWindow("main");
-                        })
-                    }
-                    TrayEntry {
-                        objectName: "quitEntry"
-                        danger: true
-                        text: "Quit"
-                        onClicked: root.runAndHide(root.quit)
-                    }
+            EntryGroup {
+                TrayEntry {
+                    objectName: "settingsEntry"
+                    text: "Settings"
+                    onClicked: root.runAndHide(() => {
+                        Program.showWindow("main");
+                        Program.focusWindow("main");
+                    })
+                }
+                TrayEntry {
+                    objectName: "quitEntry"
+                    danger: true
+                    text: "Quit"
+                    onClicked: root.runAndHide(root.quit)
                 }
             }
         }
