@@ -12,9 +12,16 @@ Instantiator {
     required property StatusStore status
     readonly property QtObject row: pageMade && count > 0 ? objectAt(0) : null
 
+    // True from the moment the row is handed out.
     property bool pageMade: false
 
-    Component.onCompleted: Qt.callLater(() => source.pageMade = true)
+    // After the row is handed out, for views that make their items only then.
+    signal handedOut()
+
+    Component.onCompleted: Qt.callLater(() => {
+        source.pageMade = true;
+        source.handedOut();
+    })
 
     model: BreakListModel {
         nextBreakOf: source.status

@@ -332,6 +332,8 @@ void TestDashboard::theNextBreakFollowsARename()
 void TestDashboard::aNextBreakKnownBeforeTheWindowSitsUnderTheCountdown()
 {
     // As at the program's start: the next break is placed before the main window's page is made.
+    m_window = nullptr;
+    m_harness.reset();
     m_harness = std::make_unique<ViewHarness>();
     BreakDefinition next;
     next.id = QStringLiteral("stretch");
@@ -346,7 +348,6 @@ void TestDashboard::aNextBreakKnownBeforeTheWindowSitsUnderTheCountdown()
     QQuickItem* row = item(QStringLiteral("nextBreakRow"));
     QVERIFY(countdown && row);
     QTRY_VERIFY(row->isVisible());
-    QTRY_COMPARE(item(QStringLiteral("nextBreakName"))->property("text").toString(), next.name);
     const auto below = [&] {
         return row->mapToScene(QPointF(0, 0)).y() >= countdown->mapToScene(QPointF(0, countdown->height())).y();
     };

@@ -34,6 +34,7 @@ Item {
     NextBreak {
         id: nextBreakSource
         status: root.status
+        onHandedOut: panelContent.active = true
     }
 
     // Inside a window of the panel's own size only the shadow's edge at the rounded corners shows.
@@ -50,138 +51,145 @@ Item {
         color: Theme.popupPanel
         clip: true
 
-        ColumnLayout {
+        // Made once the next break's row is handed out, so it is made with the row it shows: Qt 6.4's layouts
+        // keep the sizes their items had when a change comes before the first layout.
+        Loader {
+            id: panelContent
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            spacing: 0
+            active: false
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 16
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 8
-                spacing: 8
-
-                Rectangle {
-                    implicitWidth: 20
-                    implicitHeight: 20
-                    radius: 4
-                    color: Theme.emerald
-                }
-
-                PanelText {
-                    Layout.fillWidth: true
-                    text: "Restova"
-                    font.weight: Theme.weightSemibold
-                }
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 8
-                spacing: 4
-
-                BodyText {
-                    text: "Next Break"
-                    font.pixelSize: 10
-                    font.weight: Theme.weightBold
-                    font.capitalization: Font.AllUppercase
-                    font.letterSpacing: Theme.trackingWider * 10
-                    lineHeight: 10 * Theme.baseLineHeight
-                    color: root.mutedForeground
-                }
+            sourceComponent: ColumnLayout {
+                spacing: 0
 
                 RowLayout {
                     Layout.fillWidth: true
+                    Layout.topMargin: 16
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.bottomMargin: 8
                     spacing: 8
 
-                    Icon {
-                        objectName: "nextBreakIcon"
-                        visible: root.nextBreak !== null
-                        name: root.nextBreak ? root.nextBreak.icon : ""
-                        size: 20
-                        color: Theme.blue
+                    Rectangle {
+                        implicitWidth: 20
+                        implicitHeight: 20
+                        radius: 4
+                        color: Theme.emerald
                     }
 
                     PanelText {
-                        objectName: "nextBreakEmoji"
-                        visible: root.nextBreak === null
-                        text: "💧"
-                        font.family: Theme.emojiFontFamily
-                        color: Theme.blue
-                    }
-
-                    PanelText {
-                        objectName: "nextBreakName"
-                        Layout.minimumWidth: 0
-                        Layout.preferredWidth: implicitWidth
-                        Layout.fillWidth: false
-                        text: root.nextBreak ? root.nextBreak.name : "Status"
-                        font.weight: Theme.weightMedium
-                        elide: Text.ElideRight
-                    }
-
-                    PanelText {
-                        objectName: "statusText"
                         Layout.fillWidth: true
-                        Layout.minimumWidth: implicitWidth
-                        horizontalAlignment: Text.AlignRight
-                        text: TrayStatusText.of(root.status.isPaused, root.nextBreak, root.status.remainingSeconds)
+                        text: "Restova"
+                        font.weight: Theme.weightSemibold
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.bottomMargin: 8
+                    spacing: 4
+
+                    BodyText {
+                        text: "Next Break"
+                        font.pixelSize: 10
+                        font.weight: Theme.weightBold
+                        font.capitalization: Font.AllUppercase
+                        font.letterSpacing: Theme.trackingWider * 10
+                        lineHeight: 10 * Theme.baseLineHeight
                         color: root.mutedForeground
                     }
-                }
-            }
 
-            Divider {}
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
 
-            EntryGroup {
-                TrayEntry {
-                    objectName: "pause1800"
-                    visible: !root.status.isPaused
-                    text: "Pause for 30 minutes"
-                    onClicked: root.runAndHide(() => root.status.pauseScheduler(1800))
-                }
-                TrayEntry {
-                    objectName: "pause3600"
-                    visible: !root.status.isPaused
-                    text: "Pause for 1 hour"
-                    onClicked: root.runAndHide(() => root.status.pauseScheduler(3600))
-                }
-                TrayEntry {
-                    objectName: "pause43200"
-                    visible: !root.status.isPaused
-                    text: "Pause for today"
-                    onClicked: root.runAndHide(() => root.status.pauseScheduler(43200))
-                }
-                TrayEntry {
-                    objectName: "resumeSchedule"
-                    visible: root.status.isPaused
-                    text: "Resume Schedule"
-                    onClicked: root.runAndHide(() => root.status.resumeScheduler())
-                }
-            }
+                        Icon {
+                            objectName: "nextBreakIcon"
+                            visible: root.nextBreak !== null
+                            name: root.nextBreak ? root.nextBreak.icon : ""
+                            size: 20
+                            color: Theme.blue
+                        }
 
-            Divider {}
+                        PanelText {
+                            objectName: "nextBreakEmoji"
+                            visible: root.nextBreak === null
+                            text: "💧"
+                            font.family: Theme.emojiFontFamily
+                            color: Theme.blue
+                        }
 
-            EntryGroup {
-                TrayEntry {
-                    objectName: "settingsEntry"
-                    text: "Settings"
-                    onClicked: root.runAndHide(() => {
-                        Program.showWindow("main");
-                        Program.focusWindow("main");
-                    })
+                        PanelText {
+                            objectName: "nextBreakName"
+                            Layout.minimumWidth: 0
+                            Layout.preferredWidth: implicitWidth
+                            Layout.fillWidth: false
+                            text: root.nextBreak ? root.nextBreak.name : "Status"
+                            font.weight: Theme.weightMedium
+                            elide: Text.ElideRight
+                        }
+
+                        PanelText {
+                            objectName: "statusText"
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: implicitWidth
+                            horizontalAlignment: Text.AlignRight
+                            text: TrayStatusText.of(root.status.isPaused, root.nextBreak, root.status.remainingSeconds)
+                            color: root.mutedForeground
+                        }
+                    }
                 }
-                TrayEntry {
-                    objectName: "quitEntry"
-                    danger: true
-                    text: "Quit"
-                    onClicked: root.runAndHide(root.quit)
+
+                Divider {}
+
+                EntryGroup {
+                    TrayEntry {
+                        objectName: "pause1800"
+                        visible: !root.status.isPaused
+                        text: "Pause for 30 minutes"
+                        onClicked: root.runAndHide(() => root.status.pauseScheduler(1800))
+                    }
+                    TrayEntry {
+                        objectName: "pause3600"
+                        visible: !root.status.isPaused
+                        text: "Pause for 1 hour"
+                        onClicked: root.runAndHide(() => root.status.pauseScheduler(3600))
+                    }
+                    TrayEntry {
+                        objectName: "pause43200"
+                        visible: !root.status.isPaused
+                        text: "Pause for today"
+                        onClicked: root.runAndHide(() => root.status.pauseScheduler(43200))
+                    }
+                    TrayEntry {
+                        objectName: "resumeSchedule"
+                        visible: root.status.isPaused
+                        text: "Resume Schedule"
+                        onClicked: root.runAndHide(() => root.status.resumeScheduler())
+                    }
+                }
+
+                Divider {}
+
+                EntryGroup {
+                    TrayEntry {
+                        objectName: "settingsEntry"
+                        text: "Settings"
+                        onClicked: root.runAndHide(() => {
+                            Program.showWindow("main");
+                            Program.focusWindow("main");
+                        })
+                    }
+                    TrayEntry {
+                        objectName: "quitEntry"
+                        danger: true
+                        text: "Quit"
+                        onClicked: root.runAndHide(root.quit)
+                    }
                 }
             }
         }
