@@ -21,6 +21,8 @@ private slots:
     void escapeAndEnterCloseFromTheSkipMomentOn();
     void skipAreaShowsTheLockThenTheButton();
     void lockAsLongAsTheBreakNeverShowsTheButton();
+    void theKeyboardReachesTheSkipButtonOnceItShows_data();
+    void theKeyboardReachesTheSkipButtonOnceItShows();
     void pictogram_data();
     void pictogram();
     void motion_data();
@@ -144,6 +146,34 @@ void TestBreakScreen::skipAreaShowsTheLockThenTheButton()
 
     const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(screen.window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QVERIFY(screen.closeRequested());
+}
+
+void TestBreakScreen::theKeyboardReachesTheSkipButtonOnceItShows_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+}
+
+void TestBreakScreen::theKeyboardReachesTheSkipButtonOnceItShows()
+{
+    QFETCH(int, key);
+    ViewHarness harness;
+    Screen screen(harness, breakAddress(120, QStringLiteral("60")));
+    QVERIFY(screen.show());
+    screen.window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(screen.window));
+    screen.updateAt(10000);
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QVERIFY(screen.window->activeFocusItem() != screen.item("skipButton"));
+    QTest::keyClick(screen.window, Qt::Key(key));
+    QVERIFY(!screen.closeRequested());
+
+    screen.updateAt(60000);
+    QTest::keyClick(screen.window, Qt::Key_Tab);
+    QCOMPARE(screen.window->activeFocusItem(), screen.item("skipButton"));
+    QTest::keyClick(screen.window, Qt::Key(key));
     QVERIFY(screen.closeRequested());
 }
 

@@ -32,6 +32,7 @@ private slots:
     void deletingAsksFirst();
     void spaceOnASwitchTogglesItInPlace();
     void theShownPageButtonChangesNothing();
+    void aShortWindowKeepsTheFooterInViewAndShowsTheFirstMessage();
 
 private:
     QQuickItem* item(const QString& name) const;
@@ -427,6 +428,45 @@ void TestDashboard::theShownPageButtonChangesNothing()
     QCOMPARE(loader->property("item"), page);
     QVERIFY(ViewHarness::hasVariant(item(QStringLiteral("dashboardButton")), QStringLiteral("Secondary")));
     QVERIFY(ViewHarness::hasVariant(item(QStringLiteral("settingsButton")), QStringLiteral("Ghost")));
+}
+
+void TestDashboard::aShortWindowKeepsTheFooterInViewAndShowsTheFirstMessage()
+{
+    m_window->resize(950, 520);
+    click(itemIn(QStringLiteral("breakCard1"), QStringLiteral("editButton")));
+    QTRY_VERIFY(item(QStringLiteral("breakEditorForm")));
+    // Below the fold of this window: the keyboard brings it into view.
+    item(QStringLiteral("advancedHeader"))->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_window, Qt::Key_Space);
+    QTRY_VERIFY(item(QStringLiteral("soundToggle")));
+    QQuickItem* submit = item(QStringLiteral("submitButton"));
+    const auto inWindow = [&](QQuickItem* shown) {
+        const QRectF area = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+        return QRectF(0, 0, m_window->width(), m_window->height()).contains(area);
+    };
+    // The form is taller than the dialog can be: it scrolls, and its footer stays.
+    QQuickItem* scroller = item(QStringLiteral("nameField"));
+    while (scroller && !scroller->property("contentY").isValid())
+        scroller = scroller->parentItem();
+    QVERIFY(scroller);
+    QTRY_VERIFY(scroller->property("lastY").toReal() > 0);
+    QVERIFY(inWindow(submit));
+    QMetaObject::invokeMethod(scroller, "scrollTo", Q_ARG(QVariant, scroller->property("lastY")));
+    QVERIFY(inWindow(submit));
+
+    QQuickItem* name = item(QStringLiteral("nameField"));
+    name->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Backspace);
+    scroller->setProperty("contentY", scroller->property("lastY"));
+    click(submit);
+
+    QQuickItem* message = item(QStringLiteral("nameMessage"));
+    QVERIFY(message->isVisible());
+    const QRectF shown = message->mapRectToItem(scroller, QRectF(0, 0, message->width(), message->height()));
+    QVERIFY2(shown.top() >= 0 && shown.bottom() <= scroller->height(),
+             qPrintable(QStringLiteral("%1 to %2 of %3").arg(shown.top()).arg(shown.bottom()).arg(scroller->height())));
+    QCOMPARE(storedBreaks().at(1).toObject().value("name").toString(), QStringLiteral("Eye Rest"));
 }
 
 QTEST_MAIN(TestDashboard)

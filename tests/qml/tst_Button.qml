@@ -22,9 +22,34 @@ Item {
         }
     }
 
+    SignalSpy {
+        id: clickSpy
+        signalName: "clicked"
+    }
+
     TestCase {
         name: "Button"
         when: windowShown
+
+        function test_keysPressAFocusedButton_data() {
+            const rows = [];
+            for (const key of [{ name: "Space", code: Qt.Key_Space }, { name: "Return", code: Qt.Key_Return },
+                               { name: "Enter", code: Qt.Key_Enter }]) {
+                rows.push({ tag: key.name + " on a button", key: key.code, component: buttonComponent });
+                rows.push({ tag: key.name + " on an icon button", key: key.code, component: iconButtonComponent });
+            }
+            return rows;
+        }
+
+        function test_keysPressAFocusedButton(data) {
+            const button = createTemporaryObject(data.component, root);
+            clickSpy.clear();
+            clickSpy.target = button;
+            button.forceActiveFocus(Qt.TabFocusReason);
+            verify(button.activeFocus);
+            keyClick(data.key);
+            compare(clickSpy.count, 1);
+        }
 
         readonly property ThemePalette colors: Theme.light
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders one window of the program to a PNG, for the screenshots: the window opens as the program
 // opens it, on a store seeded from a JSON file and a clock standing at a given moment, then the named
-// items are clicked in order.
-// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--click NAME]... [--wait MS]
-//          --out FILE
+// items are clicked in order, then the named keys are pressed in order.
+// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--click NAME]...
+//          [--key KEY]... [--wait MS] --out FILE
+// A key is named as Qt names it: Tab, Space, Return, E.
 // --services starts the program's services first (the main window, hidden), so the live status is filled.
 #include "ViewHarness.h"
 #include "shell/SoftwareDrawing.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QKeySequence>
 #include <QQmlExtensionPlugin>
 #include <QTest>
 
@@ -65,10 +67,11 @@ int main(int argc, char* argv[])
                                   QStringLiteral("950x700"));
     const QCommandLineOption services(QStringLiteral("services"), QStringLiteral("start the program's services"));
     const QCommandLineOption click(QStringLiteral("click"), QStringLiteral("item objectName"), QStringLiteral("name"));
+    const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("key name"), QStringLiteral("key"));
     const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("ms before the grab"), QStringLiteral("ms"),
                                   QStringLiteral("1500"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("file"));
-    parser.addOptions({label, address, storeFile, now, size, services, click, wait, out});
+    parser.addOptions({label, address, storeFile, now, size, services, click, key, wait, out});
     parser.process(app);
     if (!parser.isSet(out))
         parser.showHelp(2);
@@ -104,6 +107,21 @@ int main(int argc, char* argv[])
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         settle(400);
+    }
+    if (parser.isSet(key)) {
+        window->requestActivate();
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("The window did not take the keyboard");
+    }
+    for (const QString& name : parser.values(key)) {
+        const QKeySequence sequence = QKeySequence::fromString(name);
+        if (sequence.isEmpty()) {
+            qWarning("No key named %s", qPrintable(name));
+            return 1;
+        }
+        const QKeyCombination combination = sequence[0];
+        QTest::keyClick(window, combination.key(), combination.keyboardModifiers());
+        settle(100);
     }
     settle(parser.value(wait).toInt());
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ColourContrast.h"
 #include "ViewHarness.h"
 #include "model/SettingsStore.h"
 #include "scheduler/ScheduleState.h"
@@ -64,6 +65,20 @@ void checkNextBreakLineLaidOut(InterfaceWindow* window)
     QVERIFY2(qAbs(name->x() - (mark->x() + mark->width() + 8)) < 1, qPrintable(QString::number(name->x())));
 }
 
+InterfaceWindow* openActivePopup(ViewHarness& harness)
+{
+    InterfaceWindow* window = openPopup(harness);
+    window->requestActivate();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("The popup did not take the keyboard");
+    return window;
+}
+
+QString focusedName(InterfaceWindow* window)
+{
+    return window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString();
+}
+
 BreakDefinition eyeRest()
 {
     BreakDefinition record;
@@ -90,6 +105,10 @@ private slots:
     void whilePausedOnlyResumeIsOffered();
     void settingsBringsTheMainWindowBack();
     void quitDuringABreakClearsItAndQuitsOnce();
+    void theKeyboardStartsAtTheTopAndEnterPresses();
+    void escapeHidesThePopup();
+    void theFocusRingStandsOutOnThePanel_data();
+    void theFocusRingStandsOutOnThePanel();
 };
 
 void TestTrayPopup::nextBreakLineFollowsTheStatus()
@@ -255,6 +274,71 @@ void TestTrayPopup::quitDuringABreakClearsItAndQuitsOnce()
     QCOMPARE(after.nextTriggerTimes, running.nextTriggerTimes);
     QVERIFY(!harness.program.scheduler()->isInitialized());
     QCOMPARE(harness.quitCalls, 1);
+}
+
+void TestTrayPopup::theKeyboardStartsAtTheTopAndEnterPresses()
+{
+    ViewHarness harness;
+    InterfaceWindow* window = openActivePopup(harness);
+
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(focusedName(window), QStringLiteral("pause1800"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(focusedName(window), QStringLiteral("pause3600"));
+    QTest::keyClick(window, Qt::Key_Return);
+
+    QVERIFY(harness.status.isPaused());
+    QCOMPARE(harness.status.pauseExpiration(), harness.clock.nowMs() + 3600 * 1000);
+    QCOMPARE(harness.shell.windowRequests().constLast(), QStringLiteral("hide tray"));
+}
+
+void TestTrayPopup::escapeHidesThePopup()
+{
+    ViewHarness harness;
+    InterfaceWindow* window = openActivePopup(harness);
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(harness.shell.windowRequests().constLast(), QStringLiteral("hide tray"));
+
+    // Also with an entry focused, and without running it.
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(focusedName(window), QStringLiteral("pause1800"));
+    const qsizetype before = harness.shell.windowRequests().size();
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCOMPARE(harness.shell.windowRequests().size(), before + 1);
+    QCOMPARE(harness.shell.windowRequests().constLast(), QStringLiteral("hide tray"));
+    QVERIFY(!harness.status.isPaused());
+}
+
+void TestTrayPopup::theFocusRingStandsOutOnThePanel_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("light") << "light";
+    QTest::newRow("dark") << "dark";
+}
+
+void TestTrayPopup::theFocusRingStandsOutOnThePanel()
+{
+    QFETCH(QString, theme);
+    ViewHarness harness;
+    harness.store.writeStored(QLatin1String(SettingsStore::themeKey), theme);
+    InterfaceWindow* window = openActivePopup(harness);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QQuickItem* entry = window->activeFocusItem();
+    QVERIFY(entry && entry->objectName() == QStringLiteral("pause1800"));
+
+    QQuickItem* ring = nullptr;
+    for (QQuickItem* child : entry->property("background").value<QQuickItem*>()->childItems()) {
+        if (child->property("ringColor").isValid())
+            ring = child;
+    }
+    QVERIFY(ring);
+    QTRY_VERIFY(ring->isVisible());
+    const QColor panel = item(window, "trayPanel")->property("color").value<QColor>();
+    const QColor ringColour = ring->property("ringColor").value<QColor>();
+    QVERIFY2(contrastRatio(ringColour, panel) >= 3, qPrintable(QString::number(contrastRatio(ringColour, panel))));
+    const QColor gap = ring->property("gapColor").value<QColor>();
+    QVERIFY(ring->property("gap").toReal() > 0);
+    QVERIFY2(contrastRatio(ringColour, gap) >= 3, qPrintable(QString::number(contrastRatio(ringColour, gap))));
 }
 
 QTEST_MAIN(TestTrayPopup)

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Templates as T
 
 // What Button and IconButton share: the variants' colours, the corners, the focus ring and the fades.
-T.Button {
+Pressable {
     id: control
 
     // Named, so that a misspelt variant is undefined, which the property refuses, rather than a fallback.
@@ -15,6 +14,7 @@ T.Button {
     property real radius: Theme.radiusMedium
     // Names the button under the pointer and for assistive technology; an IconButton's usual name.
     property string toolTip: ""
+    readonly property alias toolTipPopup: tip
     readonly property ThemePalette colors: Theme.colorsFor(Window.window)
     // What outline and ghost buttons take from their surroundings.
     property color inheritedColor: colors.foreground
@@ -86,31 +86,11 @@ T.Button {
         cursorShape: Qt.PointingHandCursor
     }
 
-    T.ToolTip {
+    ToolTip {
         id: tip
         parent: control
-        visible: control.toolTip !== "" && control.hovered
-        delay: 500
+        // Also for a keyboard user, whom the tooltip tells what a pictogram alone means.
+        visible: control.toolTip !== "" && (control.hovered || control.visualFocus)
         text: control.toolTip
-        y: control.height + 4
-        x: (control.width - width) / 2
-        padding: 6
-        leftPadding: 8
-        rightPadding: 8
-        font.family: Theme.fontFamily
-        font.pixelSize: Theme.textXs.size
-
-        contentItem: Text {
-            text: tip.text
-            font: tip.font
-            color: control.colors.popoverForeground
-        }
-
-        background: Rectangle {
-            radius: Theme.radiusSmall
-            color: control.colors.popover
-            border.width: 1
-            border.color: control.colors.border
-        }
     }
 }

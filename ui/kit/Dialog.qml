@@ -6,7 +6,7 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 
 // A modal panel over the window. It never closes itself: Escape and the close button emit `close()`,
-// and the caller sets `isOpen` to false.
+// and the caller sets `isOpen` to false. A `footer` stays in view under the content while the content scrolls.
 Item {
     id: dialog
 
@@ -14,6 +14,8 @@ Item {
     property string title: ""
     property string description: ""
     default property alias content: contentColumn.data
+    // Made under the scrolling content with the panel; it lays itself out with Layout properties.
+    property Component footer: null
     // What the backdrop blurs: by default the top-level item of the page that holds the dialog.
     property Item blurSource: pageOf(dialog)
     // The panel is made when the dialog first opens, so a page's unopened dialogs cost nothing.
@@ -29,6 +31,12 @@ Item {
         while (page.parent && page.parent !== Window.contentItem)
             page = page.parent;
         return page === item ? null : page;
+    }
+
+    // Scrolls the content so that `item`, a part of it, shows.
+    function reveal(item) {
+        if (popup)
+            popup.reveal(item);
     }
 
     function makePanel() {
@@ -53,6 +61,13 @@ Item {
             id: popup
 
             readonly property alias closeButton: closeButton
+
+            function reveal(item) {
+                // The layouts place what has just appeared before the next frame; place it now.
+                contentItem.ensurePolished();
+                contentColumn.ensurePolished();
+                scroller.ensureVisible(item);
+            }
 
             parent: T.Overlay.overlay
             visible: dialog.isOpen
@@ -153,23 +168,32 @@ Item {
                     }
                 }
 
+                // It reaches into the panel's padding by a focus ring's width at the left, top and bottom, so
+                // a focused control at the content's edge keeps its whole ring.
                 ScrollArea {
                     id: scroller
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.rightMargin: -8
-                    implicitHeight: contentColumn.implicitHeight
-                    contentHeight: contentColumn.implicitHeight
+                    Layout.leftMargin: -Theme.ringReach
+                    Layout.topMargin: -Theme.ringReach
+                    Layout.bottomMargin: -Theme.ringReach
+                    implicitHeight: contentHeight
+                    contentHeight: contentColumn.implicitHeight + 2 * Theme.ringReach
 
                     Component.onCompleted: {
                         contentColumn.parent = scroller.contentItem;
+                        contentColumn.x = Theme.ringReach;
+                        contentColumn.y = Theme.ringReach;
                         contentColumn.visible = true;
+                        if (dialog.footer)
+                            dialog.footer.createObject(scroller.parent);
                     }
 
                     Binding {
                         target: contentColumn
                         property: "width"
-                        value: scroller.width - 8
+                        value: scroller.width - 8 - Theme.ringReach
                     }
                 }
             }

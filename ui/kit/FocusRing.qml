@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 
-// A keyboard-focus ring drawn around its parent, optionally apart from it by a gap in `gapColor`.
+// A keyboard-focus ring drawn around its parent, apart from it by a gap in `gapColor`: the gap keeps the ring
+// clear of a fill in the ring's own colour (a primary button), so the ring always borders the page's colour.
 Item {
     id: root
 
     property real ringWidth: Theme.ringWidth
-    property real gap: 0
+    property real gap: Theme.ringGap
     property real radius: 0
     property color ringColor: Theme.colorsFor(Window.window).ring
     property color gapColor: Theme.colorsFor(Window.window).background

@@ -5,6 +5,7 @@ import QtQuick.Templates as T
 // A vertical scroller for a desktop window. The wheel, the scroll bar and the keys scroll it and a finger
 // flicks it, but a mouse drag is left to what lies under the pointer: it selects text or does nothing.
 // A Flickable cannot tell a mouse from a finger, so it is not interactive and handlers do its work.
+// It scrolls to whatever inside it takes the keyboard's focus, so Tab never lands out of sight.
 Flickable {
     id: area
 
@@ -14,6 +15,34 @@ Flickable {
 
     function scrollTo(y) {
         contentY = Math.max(0, Math.min(lastY, y));
+    }
+
+    // Scrolls the least that brings `item`, with room for its focus ring, into view; its top wins when it is
+    // taller than the area.
+    function ensureVisible(item) {
+        const top = item.mapToItem(contentItem, 0, 0).y - Theme.ringReach;
+        const bottom = top + item.height + 2 * Theme.ringReach;
+        if (bottom > contentY + height)
+            scrollTo(bottom - height);
+        if (top < contentY)
+            scrollTo(top);
+    }
+
+    function holds(item) {
+        for (let step = item; step; step = step.parent) {
+            if (step === contentItem)
+                return true;
+        }
+        return false;
+    }
+
+    Connections {
+        target: area.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = area.Window.window.activeFocusItem;
+            if (focused && area.holds(focused))
+                area.ensureVisible(focused);
+        }
     }
 
     interactive: false

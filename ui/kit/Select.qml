@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Templates as T
+import "Placement.js" as Placement
 
 // A drop-down choice drawn by the kit. `options` is a list of { value, label, disabled }; `change(value)`
-// reports the chosen option's value as text. The caller keeps `value`.
-T.AbstractButton {
+// reports the chosen option's value as text. The caller keeps `value`. The open list starts at the current
+// option, stays inside the window, and jumps to the first option whose label starts with what is typed.
+Pressable {
     id: control
 
     property string value: ""
@@ -30,12 +32,69 @@ T.AbstractButton {
     readonly property alias popup: list
     readonly property alias optionList: optionView
 
+    // Letters typed within this long of each other make one search.
+    readonly property int typeAheadPause: 1000
+    property string typed: ""
+    // Whether the keyboard leads in the open list: opened from the keyboard, or typed in since. Then the
+    // pointer lights the row it is over but leaves the keyboard's place alone, as a list that scrolls under
+    // a still pointer would otherwise move it.
+    property bool keyboardLeads: false
+
     function choose(index) {
         const entry = entries[index];
         if (!entry || entry.disabled)
             return;
         list.close();
         change(entry.value);
+    }
+
+    // The index of the first option that can be chosen whose label starts with `prefix`, any case, or -1.
+    function firstStartingWith(prefix) {
+        const wanted = prefix.toLowerCase();
+        return entries.findIndex(entry => !entry.disabled && entry.label.toLowerCase().startsWith(wanted));
+    }
+
+    // Adds a typed letter to the search and moves to the first option that matches it; a search that
+    // matches nothing leaves the list where it was.
+    function typeAhead(text) {
+        keyboardLeads = true;
+        typed += text;
+        typeAheadTimer.restart();
+        const found = firstStartingWith(typed);
+        if (found < 0)
+            return;
+        if (!list.visible)
+            list.open();
+        optionView.currentIndex = found;
+        optionView.positionViewAtIndex(found, ListView.Contain);
+    }
+
+    // Below the trigger, or above it when the window has more room there; shortened to the room it has.
+    function placeList() {
+        const origin = control.mapToItem(null, 0, 0);
+        const spot = Placement.across(origin.y, origin.y + height, Math.min(list.implicitHeight, list.tallest),
+                                      list.gap, list.edge, control.Window.height);
+        list.y = spot.offset;
+        list.height = spot.size;
+    }
+
+    // A key that types a letter, on the trigger or in the open list, goes to the search; a space only once a
+    // search is under way, as Space otherwise presses.
+    function searchKey(event) {
+        keyboardLeads = true;
+        const typing = event.text.length === 1 && (event.text.trim() !== "" || typed !== "")
+            && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier));
+        if (typing)
+            typeAhead(event.text);
+        event.accepted = typing;
+    }
+
+    Keys.onPressed: event => searchKey(event)
+
+    Timer {
+        id: typeAheadTimer
+        interval: control.typeAheadPause
+        onTriggered: control.typed = ""
     }
 
     implicitWidth: 200
@@ -101,14 +160,24 @@ T.AbstractButton {
     T.Popup {
         id: list
 
-        y: control.height + 4
+        readonly property real tallest: 240
+        readonly property real gap: 4
+        readonly property real edge: 4
+
         width: control.width
         implicitHeight: contentHeight + topPadding + bottomPadding
-        height: Math.min(implicitHeight, 240)
         padding: 4
         focus: true
         // A press on the trigger is left to the trigger, which closes the list itself.
         closePolicy: T.Popup.CloseOnPressOutsideParent
+
+        onAboutToShow: {
+            control.keyboardLeads = control.visualFocus;
+            control.placeList();
+            optionView.currentIndex = control.currentIndex;
+            optionView.positionViewAtIndex(Math.max(0, control.currentIndex), ListView.Center);
+        }
+        onClosed: control.typed = ""
 
         enter: Transition {
             NumberAnimation {
@@ -147,8 +216,12 @@ T.AbstractButton {
             implicitHeight: control.entries.length > 0 ? contentHeight : emptyText.implicitHeight
             clip: true
             model: control.entries
+            focus: true
             boundsBehavior: Flickable.StopAtBounds
+            highlightMoveDuration: 0
             T.ScrollBar.vertical: ScrollBar {}
+
+            Keys.onPressed: event => control.searchKey(event)
 
             delegate: T.ItemDelegate {
                 id: row
@@ -156,7 +229,8 @@ T.AbstractButton {
                 required property var modelData
                 required property int index
                 readonly property bool current: index === control.currentIndex
-                readonly property bool lit: hovered && !modelData.disabled
+                // Under the pointer, or reached by the keyboard: the pointer moves the keyboard's place too.
+                readonly property bool lit: (hovered || ListView.isCurrentItem) && !modelData.disabled
 
                 width: ListView.view.width
                 implicitHeight: Theme.textSm.line + topPadding + bottomPadding
@@ -170,8 +244,15 @@ T.AbstractButton {
                 Accessible.name: modelData.label
 
                 onClicked: control.choose(index)
-                Keys.onReturnPressed: control.choose(index)
-                Keys.onEnterPressed: control.choose(index)
+                onHoveredChanged: {
+                    if (hovered && !control.keyboardLeads)
+                        ListView.view.currentIndex = index;
+                }
+                // A space goes to a search under way, and otherwise presses the row. Enter takes the keyboard's
+                // place in the list.
+                Keys.onPressed: event => control.searchKey(event)
+                Keys.onReturnPressed: control.choose(ListView.view.currentIndex)
+                Keys.onEnterPressed: control.choose(ListView.view.currentIndex)
 
                 contentItem: Text {
                     text: row.modelData.label

@@ -40,7 +40,6 @@ T.Slider {
 
         FocusRing {
             visible: control.visualFocus
-            gap: Theme.ringGap
             radius: parent.radius
         }
     }

@@ -133,6 +133,8 @@ QtObject {
     // Focus rings.
     readonly property real ringWidth: 2
     readonly property real ringGap: 2
+    // How far a ring reaches outside its control.
+    readonly property real ringReach: ringWidth + ringGap
 
     // Motion.
     readonly property int colorDuration: 150

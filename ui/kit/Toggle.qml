@@ -41,7 +41,6 @@ T.Control {
 
         FocusRing {
             visible: control.visualFocus
-            gap: Theme.ringGap
             radius: parent.radius
         }
     }

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Restova.Kit
 
 // Opens and closes the break editor's advanced section.
-T.AbstractButton {
+Pressable {
     id: control
 
     property bool open: false
@@ -15,7 +14,6 @@ T.AbstractButton {
 
     Layout.alignment: Qt.AlignLeft
     hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
     text: "Advanced Settings"

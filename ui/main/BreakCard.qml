@@ -19,6 +19,8 @@ Card {
     // Also whether the card's controls take hovering: the pointer reaches them only through the card, and
     // until it is in they stay out of the hover round the window makes at every frame it draws.
     readonly property bool pointed: hover.hovered
+    // Edit and Delete show under the pointer, and while the keyboard is on either of them.
+    readonly property bool actionsShown: pointed || editButton.activeFocus || deleteButton.activeFocus
 
     border.color: pointed ? Theme.withAlpha(colors.primary, 0.2) : colors.border
     Behavior on border.color { ColorFade {} }
@@ -70,7 +72,7 @@ Card {
 
             Row {
                 spacing: 4
-                opacity: card.pointed ? 1 : 0
+                opacity: card.actionsShown ? 1 : 0
                 Behavior on opacity {
                     NumberAnimation {
                         duration: Theme.colorDuration
@@ -80,6 +82,7 @@ Card {
                 }
 
                 IconButton {
+                    id: editButton
                     objectName: "editButton"
                     size: IconButton.Size.Small
                     iconName: "pencil"
@@ -89,6 +92,7 @@ Card {
                 }
 
                 IconButton {
+                    id: deleteButton
                     objectName: "deleteButton"
                     size: IconButton.Size.Small
                     iconName: "trash-2"

@@ -12,7 +12,9 @@ ColumnLayout {
     // The record to edit, or null for a new one; read once, when the form is made.
     property var original: null
     signal submitted(var record)
-    signal cancelled()
+    // The checks refused a submission; its messages now show.
+    signal refused()
+    readonly property string submitText: form.creating ? "Add Break" : "Save Changes"
 
     property bool creating: true
     // The record being edited.
@@ -26,6 +28,8 @@ ColumnLayout {
         messages = draft.faults();
         if (Object.keys(messages).length === 0)
             submitted(draft.record());
+        else
+            refused();
     }
 
     Component.onCompleted: {
@@ -275,11 +279,5 @@ ColumnLayout {
                 }
             }
         }
-    }
-
-    FormFooter {
-        submitText: form.creating ? "Add Break" : "Save Changes"
-        onSubmitted: form.submit()
-        onCancelled: form.cancelled()
     }
 }

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Templates as T
 import Restova.Kit
 
 // A bordered button of the forms' pickers: filled with `primary` while chosen, plain otherwise.
 // Its content draws itself in `contentColor`.
-T.AbstractButton {
+Pressable {
     id: control
 
     property bool chosen: false
@@ -13,7 +12,6 @@ T.AbstractButton {
     readonly property color contentColor: chosen ? colors.primaryForeground : colors.mutedForeground
 
     hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.role: Accessible.CheckBox

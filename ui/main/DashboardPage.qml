@@ -194,66 +194,48 @@ Item {
         }
     }
 
-    Dialog {
+    FormDialog {
         objectName: "addDialog"
         isOpen: page.addOpen
         title: "Add New Break"
         description: "Configure a new wellness break schedule."
         onClose: page.addOpen = false
-
-        Loader {
-            Layout.fillWidth: true
-            active: page.addOpen
-            sourceComponent: BreakEditorForm {
-                onSubmitted: record => {
-                    page.breakStore.addBreak(record);
-                    page.addOpen = false;
-                }
-                onCancelled: page.addOpen = false
+        form: BreakEditorForm {
+            onSubmitted: record => {
+                page.breakStore.addBreak(record);
+                page.addOpen = false;
             }
         }
     }
 
-    Dialog {
+    FormDialog {
         objectName: "quickDialog"
         isOpen: page.quickOpen
         title: "Start Quick Break"
         description: "Launch an immediate one-time break."
         onClose: page.quickOpen = false
-
-        Loader {
-            Layout.fillWidth: true
-            active: page.quickOpen
-            sourceComponent: QuickBreakForm {
-                onSubmitted: fields => {
-                    if (Program.scheduler)
-                        Program.scheduler.triggerQuickBreak(fields);
-                    else
-                        console.warn("No scheduler runs in this window; Quick Break not started");
-                    page.quickOpen = false;
-                }
-                onCancelled: page.quickOpen = false
+        form: QuickBreakForm {
+            onSubmitted: fields => {
+                if (Program.scheduler)
+                    Program.scheduler.triggerQuickBreak(fields);
+                else
+                    console.warn("No scheduler runs in this window; Quick Break not started");
+                page.quickOpen = false;
             }
         }
     }
 
-    Dialog {
+    FormDialog {
         objectName: "editDialog"
         isOpen: page.editing !== null
         title: "Edit Break"
         description: "Update your existing schedule."
         onClose: page.editing = null
-
-        Loader {
-            Layout.fillWidth: true
-            active: page.editing !== null
-            sourceComponent: BreakEditorForm {
-                original: page.editing
-                onSubmitted: record => {
-                    page.breakStore.updateBreak(record.id, record);
-                    page.editing = null;
-                }
-                onCancelled: page.editing = null
+        form: BreakEditorForm {
+            original: page.editing
+            onSubmitted: record => {
+                page.breakStore.updateBreak(record.id, record);
+                page.editing = null;
             }
         }
     }

@@ -10,7 +10,9 @@ ColumnLayout {
     id: form
 
     signal submitted(var fields)
-    signal cancelled()
+    // The checks refused a submission; its messages now show.
+    signal refused()
+    readonly property string submitText: "Start Break"
 
     property string name: "Quick Break"
     property string description: ""
@@ -31,6 +33,8 @@ ColumnLayout {
         messages = MainRules.quickBreakFaults(fields);
         if (Object.keys(messages).length === 0)
             submitted(fields);
+        else
+            refused();
     }
 
     Component.onCompleted: nameField.forceActiveFocus()
@@ -124,11 +128,5 @@ ColumnLayout {
                 }
             }
         }
-    }
-
-    FormFooter {
-        submitText: "Start Break"
-        onSubmitted: form.submit()
-        onCancelled: form.cancelled()
     }
 }

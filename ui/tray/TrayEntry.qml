@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Restova.Kit
 
 // A full-width row of the tray popup. `danger` is the quitting entry, which turns red under the pointer.
-T.Button {
+Pressable {
     id: entry
 
     property bool danger: false
@@ -39,11 +38,12 @@ T.Button {
              : entry.danger ? Theme.withAlpha(Theme.red, 0.1) : Theme.withAlpha(Theme.white, 0.1)
         Behavior on color { ColorFade {} }
 
-        // The panel is dark in both themes, so the ring takes the dark variant's colour.
+        // The panel is dark in both themes, so the ring takes the dark variant's colour, apart by the panel's.
         FocusRing {
             visible: entry.visualFocus
             radius: parent.radius
             ringColor: Theme.dark.ring
+            gapColor: Theme.popupPanel
         }
     }
 

@@ -31,6 +31,12 @@ Item {
         Program.quitApp();
     }
 
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        context: Qt.WindowShortcut
+        onActivated: Program.hideWindow(root.windowLabel)
+    }
+
     NextBreak {
         id: nextBreakSource
         status: root.status

@@ -204,6 +204,14 @@ Window {
             title: "Edit Break"
             description: "Change how often this break comes and how long it lasts."
             onClose: window.dialogOpen = false
+            footer: Component {
+                Button {
+                    Layout.alignment: Qt.AlignRight
+                    Layout.topMargin: 8
+                    text: "Save"
+                    onClicked: window.dialogOpen = false
+                }
+            }
 
             ColumnLayout {
                 Layout.fillWidth: true
@@ -216,7 +224,6 @@ Window {
                     value: "Coffee"
                     options: Pictograms.breakNames.map(name => ({ value: name, label: name }))
                 }
-                Button { Layout.alignment: Qt.AlignRight; text: "Save"; onClicked: window.dialogOpen = false }
             }
         }
     }
