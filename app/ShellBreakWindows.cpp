@@ -24,7 +24,30 @@ QList<MonitorInfo> ShellBreakWindows::monitors() const
     return m_shell.monitors();
 }
 
-void ShellBreakWindows::open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress)
+WindowOptions ShellBreakWindows::windowOptions(Presentation presentation, const std::optional<QPoint>& target)
+{
+    WindowOptions options;
+    options.title = QStringLiteral("Break Time");
+    options.alwaysOnTop = true;
+    options.closable = false;
+    if (presentation == Presentation::FullScreen) {
+        options.fullscreen = true;
+    } else {
+        // The position only picks the monitor; the window stands in its middle at a size of its own.
+        options.width = windowedWidth;
+        options.height = windowedHeight;
+        options.center = true;
+        options.resizable = false;
+    }
+    if (target) {
+        options.x = target->x();
+        options.y = target->y();
+    }
+    return options;
+}
+
+void ShellBreakWindows::open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress,
+                             Presentation presentation)
 {
     // Labels are listed before any window is asked for: a shell may report creation at once.
     m_labels.clear();
@@ -32,18 +55,8 @@ void ShellBreakWindows::open(const QList<std::optional<QPoint>>& targets, const 
         m_labels.append(QStringLiteral("break_window_") + QString::number(i));
 
     const QStringList labels = m_labels;
-    for (qsizetype i = 0; i < targets.size(); ++i) {
-        WindowOptions options;
-        options.title = QStringLiteral("Break Time");
-        options.fullscreen = true;
-        options.alwaysOnTop = true;
-        options.closable = false;
-        if (targets.at(i)) {
-            options.x = targets.at(i)->x();
-            options.y = targets.at(i)->y();
-        }
-        m_shell.createWindow(labels.at(i), pageAddress, options);
-    }
+    for (qsizetype i = 0; i < targets.size(); ++i)
+        m_shell.createWindow(labels.at(i), pageAddress, windowOptions(presentation, targets.at(i)));
 }
 
 bool ShellBreakWindows::anyOpen() const

@@ -7,21 +7,31 @@
 
 class DesktopShell;
 
-// Break windows on the desktop shell: labelled "break_window_" and their place in the opening, full screen,
-// always on top and not closable by the user.
+struct WindowOptions;
+
+// Break windows on the desktop shell: labelled "break_window_" and their place in the opening, always on top and
+// not closable by the user; full screen, or framed in the middle of their monitor.
 class ShellBreakWindows final : public BreakWindows
 {
     Q_OBJECT
 
 public:
+    // Logical pixels; a smaller monitor gets a window of its own size.
+    static constexpr int windowedWidth = 800;
+    static constexpr int windowedHeight = 560;
+
     explicit ShellBreakWindows(DesktopShell& shell, QObject* parent = nullptr);
 
     QList<MonitorInfo> monitors() const override;
-    void open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress) override;
+    void open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress,
+              Presentation presentation) override;
     bool anyOpen() const override;
     void closeAllBut(const QString& kept) override;
 
 private:
+    // How a break window on `target` (a monitor's top-left corner, or nothing for the primary one) is made.
+    static WindowOptions windowOptions(Presentation presentation, const std::optional<QPoint>& target);
+
     DesktopShell& m_shell;
     // The latest opening's, kept after it ended so its stragglers' notices still arrive.
     QStringList m_labels;

@@ -18,13 +18,18 @@ class BreakWindows : public QObject
     Q_OBJECT
 
 public:
+    // Whether a window covers its whole monitor or stands framed in its middle with the desktop around it.
+    enum class Presentation { FullScreen, Windowed };
+    Q_ENUM(Presentation)
+
     using QObject::QObject;
 
     // Monitors in system order, for choosing where the windows go.
     virtual QList<MonitorInfo> monitors() const = 0;
-    // One full-screen break window per target (a monitor's top-left corner, or nothing for the desktop's
-    // default place), each showing `pageAddress`. Returns at once; the notices follow.
-    virtual void open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress) = 0;
+    // One always-on-top break window per target (a monitor's top-left corner, or nothing for the desktop's
+    // default place), each showing `pageAddress` as `presentation` says. Returns at once; the notices follow.
+    virtual void open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress,
+                      Presentation presentation) = 0;
     // Whether any window of the latest opening is still on the desktop, closing ones included.
     virtual bool anyOpen() const = 0;
     // Asks every window of the latest opening but `kept` to close; an empty `kept` closes them all.

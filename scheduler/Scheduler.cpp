@@ -327,7 +327,10 @@ void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 
     m_opening = std::make_unique<Opening>();
     m_opening->breakDefinition = breakDefinition;
     m_opening->requestedAt = m_services.clock.nowMs();
-    m_services.windows.open(targets, breakPageOf(breakDefinition, startedAt, endsAt).address());
+    // Read at every opening, so a change made during a break shows from the next one (or its respawn).
+    const auto presentation =
+        settings.fullscreenBreakMode ? BreakWindows::Presentation::FullScreen : BreakWindows::Presentation::Windowed;
+    m_services.windows.open(targets, breakPageOf(breakDefinition, startedAt, endsAt).address(), presentation);
     m_windowSpawnLock = false;
 }
 

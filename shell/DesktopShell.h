@@ -28,6 +28,7 @@ struct WindowOptions
     bool alwaysOnTop = false;
     bool skipTaskbar = false;
     bool resizable = true;
+    // In the middle of the monitor holding x and y (the primary one without them), and no larger than it.
     bool center = false;
     bool fullscreen = false;
     bool closable = true;

@@ -134,7 +134,11 @@ void QtDesktopShell::applyOptions(QWindow* window, const WindowOptions& options)
         window->setFormat(format);
     }
 
-    const QSize size(options.width, options.height);
+    QScreen* screen = screenFor(options);
+    const QSize wanted(options.width, options.height);
+    // The whole monitor, as a full-screen window would take it, whatever panels the desktop keeps on it.
+    const QRect monitor = screen ? screen->geometry() : QRect();
+    const QSize size = options.center && screen ? wanted.boundedTo(monitor.size()) : wanted;
     window->resize(size);
     // A full-screen window takes the size of its screen, which fixed bounds would forbid.
     if (!options.resizable && !options.fullscreen) {
@@ -142,23 +146,19 @@ void QtDesktopShell::applyOptions(QWindow* window, const WindowOptions& options)
         window->setMaximumSize(size);
     }
 
-    const bool positioned = options.x && options.y;
-    const QPoint physicalPosition = positioned ? QPoint(*options.x, *options.y) : QPoint();
-    QScreen* screen = screenFor(options);
     if (!screen) {
         qCWarning(lcShell, "There is no screen to place the window %s on", qUtf8Printable(options.title));
         return;
     }
     window->setScreen(screen);
     if (options.fullscreen) {
-        window->setGeometry(screen->geometry());
+        window->setGeometry(monitor);
         window->setWindowStates(Qt::WindowFullScreen);
     } else if (options.center) {
-        const QRect available = screen->availableGeometry();
-        window->setPosition(available.x() + (available.width() - size.width()) / 2,
-                            available.y() + (available.height() - size.height()) / 2);
-    } else if (positioned) {
-        window->setFramePosition(ScreenCoordinates::toLogical(physicalPosition, *screen));
+        window->setPosition(monitor.x() + (monitor.width() - size.width()) / 2,
+                            monitor.y() + (monitor.height() - size.height()) / 2);
+    } else if (options.x && options.y) {
+        window->setFramePosition(ScreenCoordinates::toLogical(QPoint(*options.x, *options.y), *screen));
     }
 }
 

@@ -12,21 +12,28 @@ class TestShellPorts : public QObject
     Q_OBJECT
 
 private slots:
-    void breakWindowsAreFullScreenOnTopAndNotClosable_data();
-    void breakWindowsAreFullScreenOnTopAndNotClosable();
+    void breakWindowsAreOnTopAndNotClosable_data();
+    void breakWindowsAreOnTopAndNotClosable();
     void onlyTheLatestOpeningsNoticesPassAndItsWindowsClose();
     void noticesAndIdleTimeGoThroughTheShell();
 };
 
-void TestShellPorts::breakWindowsAreFullScreenOnTopAndNotClosable_data()
+void TestShellPorts::breakWindowsAreOnTopAndNotClosable_data()
 {
+    using Presentation = BreakWindows::Presentation;
+    QTest::addColumn<Presentation>("presentation");
     QTest::addColumn<QList<std::optional<QPoint>>>("targets");
-    QTest::newRow("the default place") << QList<std::optional<QPoint>>{std::nullopt};
-    QTest::newRow("three monitors") << QList<std::optional<QPoint>>{QPoint(0, 0), QPoint(1920, 0), QPoint(3840, 0)};
+    const QList<std::optional<QPoint>> defaultPlace{std::nullopt};
+    const QList<std::optional<QPoint>> threeMonitors{QPoint(0, 0), QPoint(1920, 0), QPoint(3840, 0)};
+    QTest::newRow("full screen, the default place") << Presentation::FullScreen << defaultPlace;
+    QTest::newRow("full screen, three monitors") << Presentation::FullScreen << threeMonitors;
+    QTest::newRow("windowed, the default place") << Presentation::Windowed << defaultPlace;
+    QTest::newRow("windowed, three monitors") << Presentation::Windowed << threeMonitors;
 }
 
-void TestShellPorts::breakWindowsAreFullScreenOnTopAndNotClosable()
+void TestShellPorts::breakWindowsAreOnTopAndNotClosable()
 {
+    QFETCH(BreakWindows::Presentation, presentation);
     QFETCH(QList<std::optional<QPoint>>, targets);
     FakeDesktopShell shell;
     shell.setMonitors({{"LEFT", {0, 0}, {1920, 1080}}});
@@ -34,17 +41,32 @@ void TestShellPorts::breakWindowsAreFullScreenOnTopAndNotClosable()
     QCOMPARE(windows.monitors(), shell.monitors());
 
     const QString address = QStringLiteral("/?window=break&id=tea");
-    windows.open(targets, address);
+    windows.open(targets, address, presentation);
     QCOMPARE(shell.createdWindows().size(), targets.size());
     for (qsizetype i = 0; i < targets.size(); ++i) {
         const FakeDesktopShell::CreatedWindow& window = shell.createdWindows().at(i);
         QCOMPARE(window.label, QStringLiteral("break_window_%1").arg(i));
         QCOMPARE(window.pageAddress, address);
-        QCOMPARE(window.options.title, QStringLiteral("Break Time"));
-        QVERIFY(window.options.fullscreen && window.options.alwaysOnTop && !window.options.closable);
+
+        WindowOptions expected;
+        expected.title = QStringLiteral("Break Time");
+        expected.alwaysOnTop = true;
+        expected.closable = false;
+        if (presentation == BreakWindows::Presentation::FullScreen) {
+            expected.fullscreen = true;
+        } else {
+            // Framed, 800 x 560, in the middle of the monitor its position names.
+            expected.width = 800;
+            expected.height = 560;
+            expected.center = true;
+            expected.resizable = false;
+        }
         const std::optional<QPoint>& target = targets.at(i);
-        QCOMPARE(window.options.x, target ? std::optional<int>(target->x()) : std::nullopt);
-        QCOMPARE(window.options.y, target ? std::optional<int>(target->y()) : std::nullopt);
+        expected.x = target ? std::optional<int>(target->x()) : std::nullopt;
+        expected.y = target ? std::optional<int>(target->y()) : std::nullopt;
+        QVERIFY(window.options.decorations);
+        QCOMPARE(window.options.fullscreen, expected.fullscreen);
+        QCOMPARE(window.options, expected);
     }
 }
 
@@ -57,7 +79,8 @@ void TestShellPorts::onlyTheLatestOpeningsNoticesPassAndItsWindowsClose()
     QSignalSpy failed(&windows, &BreakWindows::windowFailed);
     QVERIFY(!windows.anyOpen());
 
-    windows.open({QPoint(0, 0), QPoint(800, 0), QPoint(1600, 0)}, QStringLiteral("/?window=break"));
+    windows.open({QPoint(0, 0), QPoint(800, 0), QPoint(1600, 0)}, QStringLiteral("/?window=break"),
+                 BreakWindows::Presentation::FullScreen);
     shell.createWindow(QStringLiteral("main"), QString(), WindowOptions());
     QVERIFY(windows.anyOpen());
     shell.fireCreated("main");
@@ -80,7 +103,7 @@ void TestShellPorts::onlyTheLatestOpeningsNoticesPassAndItsWindowsClose()
     QVERIFY(!windows.anyOpen());
 
     // A new opening of one window: the last one's other names are no longer its own.
-    windows.open({std::nullopt}, QStringLiteral("/?window=break"));
+    windows.open({std::nullopt}, QStringLiteral("/?window=break"), BreakWindows::Presentation::Windowed);
     shell.fireDestroyed("break_window_1");
     QCOMPARE(destroyed.size(), 2);
     windows.closeAllBut(QString());

@@ -35,6 +35,35 @@ QStringList sorted(QStringList windows)
     return windows;
 }
 
+// The value xprop reports for one property of a window, e.g. "_NET_WM_STATE_ABOVE" for _NET_WM_STATE.
+QString windowProperty(const TestDesktop& desktop, const QString& window, const QString& property)
+{
+    const QString report = QString::fromLatin1(
+        desktop.run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, property}).value_or(QByteArray()));
+    const qsizetype equals = report.indexOf(QLatin1String(" = "));
+    return equals < 0 ? QString() : report.mid(equals + 3).trimmed();
+}
+
+// The colour of one pixel of a screenshot, as ImageMagick names it.
+QString pixelOf(const TestDesktop& desktop, const QString& screenshot, QPoint point)
+{
+    const QString pixel = QStringLiteral("%[hex:p{%1,%2}]").arg(point.x()).arg(point.y());
+    return QString::fromLatin1(desktop
+                                   .run(QStringLiteral("convert"),
+                                        {screenshot, QStringLiteral("-format"), pixel, QStringLiteral("info:")})
+                                   .value_or(QByteArray()))
+        .trimmed();
+}
+
+// Points of each monitor well away from its middle, from the tray at the top and from each other.
+QList<QPoint> pointsOutsideTheMiddle()
+{
+    QList<QPoint> points;
+    for (const QRect& monitor : TestDesktop::monitors())
+        points << monitor.bottomLeft() + QPoint(100, -80) << monitor.bottomRight() + QPoint(-100, -80);
+    return points;
+}
+
 } // namespace
 
 // A break falling due with three monitors: its windows, its cues, and what ends it.
@@ -45,6 +74,7 @@ class TestBreakWindows : public QObject
 private slots:
     void coversEveryMonitorAndIsSkippedAfterTheLock();
     void closeRequestsAreRefused();
+    void windowedBreaksStandFramedInTheMiddleOfEachMonitor();
 };
 
 void TestBreakWindows::coversEveryMonitorAndIsSkippedAfterTheLock()
@@ -118,6 +148,73 @@ void TestBreakWindows::closeRequestsAreRefused()
     QVERIFY(!restova->hasLogged(QStringLiteral("Break bypassed prematurely")));
 
     // Its end closes the break.
+    waitUntil(session.endsAt);
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.findWindows(breakWindow, false).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(StoreFile(desktop.storeFilePath()).runningBreak().isNull(), 5000);
+}
+
+void TestBreakWindows::windowedBreaksStandFramedInTheMiddleOfEachMonitor()
+{
+    TestDesktop desktop;
+    QVERIFY2(desktop.start(), qPrintable(desktop.errorString()));
+    // Started to the tray, so nothing of Restova but the break shows; the lock lasts the whole break.
+    QVERIFY(StoreSeed()
+                .setSetting(QStringLiteral("displayTarget"), QStringLiteral("all"))
+                .setSetting(QStringLiteral("fullscreenBreakMode"), false)
+                .setSetting(QStringLiteral("startMinimized"), true)
+                .bringForward(eyeRest, TestDesktop::now() + dueInMs, 14, 14)
+                .applyTo(desktop));
+    const QString before = QStringLiteral(E2E_OUTPUT_DIR "/windowed-before.png");
+    QVERIFY(desktop.screenshot(before));
+    RestovaProcess* restova = desktop.launchRestova();
+
+    const QStringList windows = desktop.waitForWindows(breakWindow, 3, TestDesktop::startTimeoutMs);
+    QCOMPARE(windows.size(), 3);
+    const std::optional<BreakSession> running = StoreFile(desktop.storeFilePath()).scheduleState().activeBreakSession;
+    QVERIFY(running);
+    const BreakSession session = *running;
+
+    // 800 x 560 on 1920 x 1080: 560 pixels of desktop left and right of each, 260 above and below.
+    QList<QRect> centred;
+    for (const QRect& monitor : TestDesktop::monitors())
+        centred << QRect(monitor.topLeft() + QPoint(560, 260), QSize(800, 560));
+    QTRY_COMPARE_WITH_TIMEOUT(geometriesOf(desktop, windows), centred, 5000);
+    for (const QString& window : windows) {
+        const QString state = windowProperty(desktop, window, QStringLiteral("_NET_WM_STATE"));
+        QVERIFY2(state.contains(QLatin1String("_NET_WM_STATE_ABOVE")), qPrintable(state));
+        QVERIFY2(!state.contains(QLatin1String("_NET_WM_STATE_FULLSCREEN")), qPrintable(state));
+        // Framed: a title bar above the break screen.
+        const QStringList frame =
+            windowProperty(desktop, window, QStringLiteral("_NET_FRAME_EXTENTS")).split(QLatin1String(", "));
+        QCOMPARE(frame.size(), 4);
+        QVERIFY2(frame.at(2).toInt() > 0, qPrintable(frame.join(QLatin1Char(' '))));
+        // Asks for neither a close nor a minimise button: the Motif hints name the functions it allows (flag 0x1)
+        // and leave out "all" (0x1), minimising (0x8) and closing (0x20). Openbox shows both buttons whatever a
+        // window asks; the close requests below are refused.
+        const QStringList motif = windowProperty(desktop, window, QStringLiteral("_MOTIF_WM_HINTS")).split(u',');
+        QCOMPARE(motif.size(), 5);
+        QVERIFY2(motif.at(0).trimmed().toUInt(nullptr, 0) & 0x1, qPrintable(motif.join(u',')));
+        QCOMPARE(motif.at(1).trimmed().toUInt(nullptr, 0) & (0x1 | 0x8 | 0x20), 0u);
+    }
+
+    // Around the windows the desktop shows as it did before the break.
+    const QString during = QStringLiteral(E2E_OUTPUT_DIR "/windowed-break.png");
+    QVERIFY(desktop.screenshot(during));
+    for (const QPoint& point : pointsOutsideTheMiddle())
+        QCOMPARE(pixelOf(desktop, during, point), pixelOf(desktop, before, point));
+
+    for (const QString& window : windows) {
+        QVERIFY(desktop.requestClose(window));
+        QVERIFY(desktop.requestMinimize(window));
+    }
+    QVERIFY(desktop.click(TestDesktop::monitors().at(1).center()));
+    QVERIFY(desktop.sendKeys({QStringLiteral("alt+F4")}));
+    QTest::qWait(1500);
+    QVERIFY2(TestDesktop::now() < session.endsAt, "the break ended before the attempts could be checked");
+    QCOMPARE(sorted(desktop.findWindows(breakWindow, true)), sorted(windows));
+    QCOMPARE(geometriesOf(desktop, windows), centred);
+    QVERIFY(!restova->hasLogged(QStringLiteral("Break bypassed prematurely")));
+
     waitUntil(session.endsAt);
     QTRY_VERIFY_WITH_TIMEOUT(desktop.findWindows(breakWindow, false).isEmpty(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(StoreFile(desktop.storeFilePath()).runningBreak().isNull(), 5000);

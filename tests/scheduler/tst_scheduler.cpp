@@ -165,6 +165,9 @@ private slots:
     void wakingAfterTheTriggerFiresAtOnce();
     void allMonitorsAndFirstWindowEndsTheBreak();
     void earlyCloseReopensWithSameTimes();
+    void everyOpeningIsPresentedAsTheSettingSays_data();
+    void everyOpeningIsPresentedAsTheSettingSays();
+    void presentationChosenDuringABreakShowsFromTheNextOpening();
     void restartDuringBreak_data();
     void restartDuringBreak();
     void windowsThatNeverOpenAreRetried();
@@ -449,6 +452,99 @@ void TestScheduler::earlyCloseReopensWithSameTimes()
     QCOMPARE(h.windows.openedWindows().at(2).pageAddress, firstAddress);
     QCOMPARE(h.cue.plays, 1);
     QCOMPARE(h.scheduler.state().activeBreakSession, std::optional<BreakSession>(session));
+}
+
+void TestScheduler::everyOpeningIsPresentedAsTheSettingSays_data()
+{
+    QTest::addColumn<bool>("fullscreenBreakMode");
+    QTest::addColumn<BreakWindows::Presentation>("presentation");
+    QTest::newRow("on: full screen") << true << BreakWindows::Presentation::FullScreen;
+    QTest::newRow("off: windowed") << false << BreakWindows::Presentation::Windowed;
+}
+
+void TestScheduler::everyOpeningIsPresentedAsTheSettingSays()
+{
+    QFETCH(bool, fullscreenBreakMode);
+    QFETCH(BreakWindows::Presentation, presentation);
+    TempStoreFile file;
+    qint64 killedAt = 0;
+    {
+        Harness first(file);
+        first.allDayUtc();
+        first.breaksOnTwoMonitors();
+        first.settings.updateSettings({{"fullscreenBreakMode", fullscreenBreakMode}});
+        first.setBreaks({makeBreak("a", 1, 120)});
+        first.scheduler.init();
+
+        // A due break, then its respawn after a window was killed under the lock.
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+        first.tickFor(60);
+        first.clock.advanceMs(10'000);
+        QTest::ignoreMessage(QtWarningMsg,
+                             "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.");
+        first.windows.fireDestroyed("break_window_0");
+        first.windows.fireDestroyed("break_window_1");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+        first.tickFor(1);
+
+        // A quick break once that break has ended.
+        first.clock.advanceMs(120'000);
+        first.windows.fireDestroyed("break_window_0");
+        first.windows.fireDestroyed("break_window_1");
+        QVERIFY(!first.scheduler.state().activeBreakSession);
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering Quick Break: Quick Break");
+        first.scheduler.triggerQuickBreak({});
+        QCOMPARE(first.windows.openedWindows().size(), 6);
+        for (const FakeBreakWindows::OpenedWindow& window : first.windows.openedWindows())
+            QCOMPARE(window.presentation, presentation);
+
+        // A scheduled break running when the program goes away.
+        first.clock.advanceMs(300'000);
+        first.windows.fireDestroyed("break_window_0");
+        first.windows.fireDestroyed("break_window_1");
+        QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+        QVERIFY(first.tickUntilBreak(120) > 0);
+        killedAt = first.clock.nowMs() + 5000;
+    }
+    // Restored at the next start.
+    Harness second(file, killedAt);
+    second.breaksOnTwoMonitors();
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Interrupted active break detected on startup!");
+    second.scheduler.init();
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+    second.tickFor(1);
+    QCOMPARE(second.windows.openedWindows().size(), 2);
+    for (const FakeBreakWindows::OpenedWindow& window : second.windows.openedWindows())
+        QCOMPARE(window.presentation, presentation);
+}
+
+void TestScheduler::presentationChosenDuringABreakShowsFromTheNextOpening()
+{
+    TempStoreFile file;
+    Harness h(file);
+    h.allDayUtc();
+    h.setBreaks({makeBreak("a", 1, 120)});
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering break: A");
+    h.tickFor(60);
+    h.windows.fireCreated("break_window_0");
+
+    // The running break's window stays as it opened.
+    h.settings.updateSettings({{"fullscreenBreakMode", false}});
+    h.tickFor(5);
+    QCOMPARE(h.windows.openedWindows().size(), 1);
+    QCOMPARE(h.windows.openedWindows().at(0).presentation, BreakWindows::Presentation::FullScreen);
+    QVERIFY(h.windows.closeRequests().isEmpty());
+
+    // Its next opening, here a respawn, is windowed.
+    QTest::ignoreMessage(QtWarningMsg,
+                         "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.");
+    h.windows.fireDestroyed("break_window_0");
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+    h.tickFor(1);
+    QCOMPARE(h.windows.openedWindows().size(), 2);
+    QCOMPARE(h.windows.openedWindows().at(1).presentation, BreakWindows::Presentation::Windowed);
 }
 
 void TestScheduler::restartDuringBreak_data()

@@ -25,7 +25,8 @@ private slots:
     void positionsArePhysical();
     void fullScreenOnTheMonitorOfItsPosition_data();
     void fullScreenOnTheMonitorOfItsPosition();
-    void centred();
+    void centredOnTheMonitorOfItsPosition_data();
+    void centredOnTheMonitorOfItsPosition();
     void showAndHide();
     void createdAndDestroyedNotices();
     void closeHandlerMayRefuse();
@@ -188,16 +189,50 @@ void TestQtDesktopShell::fullScreenOnTheMonitorOfItsPosition()
     QTRY_COMPARE(window->geometry(), geometry);
 }
 
-void TestQtDesktopShell::centred()
+void TestQtDesktopShell::centredOnTheMonitorOfItsPosition_data()
 {
+    QTest::addColumn<std::optional<QPoint>>("position");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("resizable");
+    QTest::addColumn<QRect>("geometry");
+
+    // LEFT is 960 x 540 logical pixels at (0, 0), RIGHT 1280 x 720 at (1920, 0).
+    QTest::newRow("no position: the primary monitor")
+        << std::optional<QPoint>() << QSize(400, 200) << true << QRect(280, 170, 400, 200);
+    QTest::newRow("fits RIGHT") << std::optional(QPoint(1920, 0)) << QSize(800, 560) << false
+                                << QRect(1920 + 240, 80, 800, 560);
+    QTest::newRow("taller than LEFT: as high as LEFT")
+        << std::optional(QPoint(100, 100)) << QSize(800, 560) << false << QRect(80, 0, 800, 540);
+    QTest::newRow("larger than RIGHT both ways: RIGHT's size")
+        << std::optional(QPoint(2500, 900)) << QSize(1500, 900) << false << QRect(1920, 0, 1280, 720);
+}
+
+void TestQtDesktopShell::centredOnTheMonitorOfItsPosition()
+{
+    QFETCH(std::optional<QPoint>, position);
+    QFETCH(QSize, size);
+    QFETCH(bool, resizable);
+    QFETCH(QRect, geometry);
     WindowOptions options;
-    options.width = 400;
-    options.height = 200;
+    options.width = size.width();
+    options.height = size.height();
     options.center = true;
+    options.resizable = resizable;
+    // Without a frame, which the offscreen platform would keep on the monitor by moving a window at its edge.
+    options.decorations = false;
+    if (position) {
+        options.x = position->x();
+        options.y = position->y();
+    }
     m_shell->createWindow(QStringLiteral("w"), QStringLiteral("/"), options);
 
-    // On the primary monitor, LEFT: 960 x 540 logical pixels.
-    QCOMPARE(windowOf(QStringLiteral("w"))->geometry(), QRect(280, 170, 400, 200));
+    QWindow* window = windowOf(QStringLiteral("w"));
+    QCOMPARE(window->windowStates(), Qt::WindowNoState);
+    QCOMPARE(window->geometry(), geometry);
+    if (!resizable) {
+        QCOMPARE(window->minimumSize(), geometry.size());
+        QCOMPARE(window->maximumSize(), geometry.size());
+    }
 }
 
 void TestQtDesktopShell::showAndHide()

@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-void FakeBreakWindows::open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress)
+void FakeBreakWindows::open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress,
+                            Presentation presentation)
 {
     m_latestOpening.clear();
     for (qsizetype i = 0; i < targets.size(); ++i) {
@@ -13,7 +14,7 @@ void FakeBreakWindows::open(const QList<std::optional<QPoint>>& targets, const Q
             QFAIL(qPrintable(QStringLiteral("%1 opened while still on the desktop").arg(name)));
         m_latestOpening.append(name);
         m_onDesktop.insert(name);
-        m_openedWindows.append({name, pageAddress, targets.at(i)});
+        m_openedWindows.append({name, pageAddress, targets.at(i), presentation});
     }
 }
 

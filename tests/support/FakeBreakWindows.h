@@ -19,6 +19,7 @@ public:
         QString name;
         QString pageAddress;
         std::optional<QPoint> position;
+        Presentation presentation = Presentation::FullScreen;
 
         bool operator==(const OpenedWindow&) const = default;
     };
@@ -26,7 +27,8 @@ public:
     using BreakWindows::BreakWindows;
 
     QList<MonitorInfo> monitors() const override { return m_monitors; }
-    void open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress) override;
+    void open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress,
+              Presentation presentation) override;
     bool anyOpen() const override;
     void closeAllBut(const QString& kept) override;
 
