@@ -440,9 +440,10 @@ void TestSettingsPage::workingHoursTakeWhatPeopleType()
     QQuickItem* message = page.item(QString(field).replace(QLatin1String("Field"), QLatin1String("Message")));
     QVERIFY(message);
     const bool refused = stored != shown;
-    QCOMPARE(message->isVisible(), refused);
+    QCOMPARE(message->property("text").toString(), refused ? QStringLiteral("Enter a time as HH:MM") : QString());
+    // Under its field, once the layout has placed it.
     if (refused)
-        QCOMPARE(message->property("text").toString(), QStringLiteral("Enter a time as HH:MM"));
+        QTRY_VERIFY(message->mapToScene(QPointF(0, 0)).y() >= input->mapToScene(QPointF(0, input->height())).y());
 }
 
 void TestSettingsPage::startMinimizedSaysWhenTheWindowOpensAnyway_data()

@@ -33,6 +33,10 @@ ColumnLayout {
     }
     FieldMessage {
         id: message
+        // Kept in the layout and grown rather than shown: Qt 6.4's layout leaves an item that turns visible where it
+        // was made, over the label.
+        visible: true
+        Layout.preferredHeight: text === "" ? 0 : implicitHeight
         objectName: block.objectName + "Message"
     }
 }
