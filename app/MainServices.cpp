@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainServices.h"
 
+#include "app/AppLog.h"
+#include "app/TrayAbsence.h"
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"
 
@@ -27,9 +29,10 @@ BreakStore* loadedBreaks(const ProgramParts& parts, QObject* owner)
 MainServices::MainServices(const ProgramParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_settings(loadedSettings(parts, this)), m_breaks(loadedBreaks(parts, this)),
       m_systemIdleTime(parts.shell), m_notices(parts.shell), m_breakWindows(parts.shell),
-      m_idle(parts.clock, *m_settings, parts.status, m_systemIdleTime), m_audio(*m_settings, m_notices, parts.audioOutput),
-      m_scheduler({parts.clock, parts.store, *m_settings, *m_breaks, parts.status, m_breakWindows, m_notices, m_audio,
-                   m_idle}),
+      m_idle(parts.clock, *m_settings, parts.status, m_systemIdleTime),
+      m_audio(*m_settings, m_notices, parts.audioOutput),
+      m_scheduler(
+          {parts.clock, parts.store, *m_settings, *m_breaks, parts.status, m_breakWindows, m_notices, m_audio, m_idle}),
       m_autostart(*m_settings, parts.shell), m_tray(parts.shell, *m_settings, parts.clock)
 {
     // The services need the window known to the shell, which it is once reported created.
@@ -61,10 +64,27 @@ void MainServices::start()
     const QString label = QString::fromLatin1(mainWindowLabel);
     m_scheduler.init();
     m_autostart.init();
-    if (!m_settings->settings().startMinimized)
+    if (!startsMinimized())
         m_parts.shell.showWindow(label);
     m_tray.start();
     m_parts.shell.setCloseHandler(label, [this] { return allowMainWindowClose(); });
+}
+
+bool MainServices::startsMinimized() const
+{
+    if (!m_settings->settings().startMinimized)
+        return false;
+    switch (trayAbsence(m_settings->settings().showSystemTrayIcon, m_parts.shell.isTrayAvailable())) {
+    case TrayAbsence::None:
+        return true;
+    case TrayAbsence::IconOff:
+        qCInfo(lcSystem, "[System] Start minimized skipped: the tray icon is off");
+        return false;
+    case TrayAbsence::NoTrayOnDesktop:
+        qCInfo(lcSystem, "[System] Start minimized skipped: the desktop shows no tray icons");
+        return false;
+    }
+    return false;
 }
 
 bool MainServices::allowMainWindowClose()

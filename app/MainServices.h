@@ -57,6 +57,8 @@ public:
 private:
     // Each step is started without waiting for the one before.
     void start();
+    // "Start Minimized", where the tray icon can bring the window back; says so when it cannot.
+    bool startsMinimized() const;
     bool allowMainWindowClose();
 
     ProgramParts m_parts;

@@ -65,7 +65,8 @@ public:
     virtual QList<MonitorInfo> monitors() const = 0;
     virtual std::optional<MonitorInfo> currentMonitor(const QString& label) const = 0;
 
-    // The notification-area icon.
+    // The notification-area icon. A desktop without a notification area shows no icon at all.
+    virtual bool isTrayAvailable() const = 0;
     virtual bool hasTrayIcon(const QString& id) const = 0;
     virtual void createTrayIcon(const QString& id, const QString& tooltip, const QImage& image,
                                 TrayClickHandler onClick) = 0;

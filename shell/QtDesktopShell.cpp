@@ -311,6 +311,11 @@ std::optional<MonitorInfo> QtDesktopShell::currentMonitor(const QString& label) 
     return monitorInfo(*screen);
 }
 
+bool QtDesktopShell::isTrayAvailable() const
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 bool QtDesktopShell::hasTrayIcon(const QString& id) const
 {
     return m_trayIcons.contains(id);

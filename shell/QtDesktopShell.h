@@ -46,6 +46,7 @@ public:
     QList<MonitorInfo> monitors() const override;
     std::optional<MonitorInfo> currentMonitor(const QString& label) const override;
 
+    bool isTrayAvailable() const override;
     bool hasTrayIcon(const QString& id) const override;
     void createTrayIcon(const QString& id, const QString& tooltip, const QImage& image,
                         TrayClickHandler onClick) override;

@@ -80,6 +80,11 @@ void Program::closeWindow(const QString& label)
     m_shell.closeWindow(label);
 }
 
+bool Program::isTrayAvailable() const
+{
+    return m_shell.isTrayAvailable();
+}
+
 QVariantList Program::monitors() const
 {
     QVariantList list;

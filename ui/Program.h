@@ -51,6 +51,8 @@ public:
     Q_INVOKABLE void hideWindow(const QString& label);
     Q_INVOKABLE void focusWindow(const QString& label);
     Q_INVOKABLE void closeWindow(const QString& label);
+    // Whether the desktop has a notification area to show the tray icon in.
+    Q_INVOKABLE bool isTrayAvailable() const;
     // Each monitor as {name, x, y, width, height} in physical pixels, in the desktop's order.
     Q_INVOKABLE QVariantList monitors() const;
     // False, and logged, when the address cannot be opened.

@@ -95,11 +95,11 @@ TestDesktop::~TestDesktop()
         stop(process->get());
 }
 
-bool TestDesktop::start()
+bool TestDesktop::start(Tray tray)
 {
     QString audioError;
     if (!m_root.isValid() || !startXServer() || !addMonitors() || !startSessionBus() || !startWindowManager() ||
-        !startTray())
+        (tray == Tray::Running && !startTray()))
         return false;
     if (!m_audio.start(*this, &audioError)) {
         m_error = audioError;

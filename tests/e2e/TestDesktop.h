@@ -44,8 +44,14 @@ public:
     TestDesktop(const TestDesktop&) = delete;
     TestDesktop& operator=(const TestDesktop&) = delete;
 
-    // Starts everything above. False with errorString() set on failure.
-    bool start();
+    enum class Tray {
+        Running,
+        // A desktop that shows no tray icons, as GNOME without an extension for them.
+        Missing,
+    };
+
+    // Starts everything above, the tray only if asked. False with errorString() set on failure.
+    bool start(Tray tray = Tray::Running);
     QString errorString() const { return m_error; }
 
     // The monitors, left to right; the first is the primary one.

@@ -19,6 +19,8 @@ QString mappedFiles(const QProcess& process)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TestDesktop::Tray)
+
 // Restova started to the tray: only the icon shows, and the interface (with Qt Quick) is loaded only when a
 // window is first needed.
 class TestStartMinimized : public QObject
@@ -31,6 +33,8 @@ private slots:
     void noInterfaceIsLoaded();
     void trayPopupOpensBesideTheIcon();
     void secondStartShowsTheMainWindow();
+    void windowShowsWhereNoIconCouldBringItBack_data();
+    void windowShowsWhereNoIconCouldBringItBack();
 
 private:
     TestDesktop m_desktop;
@@ -84,6 +88,38 @@ void TestStartMinimized::secondStartShowsTheMainWindow()
     QVERIFY2(mainWindow, "the main window was not shown");
     QCOMPARE(m_desktop.windowState(*mainWindow).value_or(TestDesktop::WindowState()).geometry.size(), QSize(950, 700));
     QCOMPARE(m_restova->process().state(), QProcess::Running);
+}
+
+void TestStartMinimized::windowShowsWhereNoIconCouldBringItBack_data()
+{
+    QTest::addColumn<TestDesktop::Tray>("tray");
+    QTest::addColumn<bool>("trayIcon");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("tray icon off") << TestDesktop::Tray::Running << false
+                                   << "[System] Start minimized skipped: the tray icon is off";
+    QTest::newRow("no tray on the desktop")
+        << TestDesktop::Tray::Missing << true << "[System] Start minimized skipped: the desktop shows no tray icons";
+}
+
+void TestStartMinimized::windowShowsWhereNoIconCouldBringItBack()
+{
+    QFETCH(TestDesktop::Tray, tray);
+    QFETCH(bool, trayIcon);
+    QFETCH(QString, logged);
+    TestDesktop desktop;
+    QVERIFY2(desktop.start(tray), qPrintable(desktop.errorString()));
+    QVERIFY(StoreSeed()
+                .setSetting(QStringLiteral("startMinimized"), true)
+                .setSetting(QStringLiteral("showSystemTrayIcon"), trayIcon)
+                .applyTo(desktop));
+    RestovaProcess* restova = desktop.launchRestova();
+
+    const std::optional<QString> mainWindow =
+        desktop.waitForWindow(WindowTitles::main, true, TestDesktop::startTimeoutMs);
+    QVERIFY2(mainWindow, "the main window was not shown");
+    QVERIFY2(restova->waitForLog(logged, TestDesktop::startTimeoutMs), qPrintable(restova->log()));
+    QCOMPARE(restova->log().count(logged), 1);
+    QVERIFY(!desktop.trayIcon());
 }
 
 QTEST_GUILESS_MAIN(TestStartMinimized)

@@ -17,6 +17,9 @@ private slots:
     void newRecordHasTheDefaultsAndAFreshId();
     void faultsFollowTheEditedFields_data();
     void faultsFollowTheEditedFields();
+    void settlingWritesEachReadableTimeOut_data();
+    void settlingWritesEachReadableTimeOut();
+    void followsWithoutPauseTracksIntervalAndDuration();
 };
 
 namespace {
@@ -86,6 +89,9 @@ void TestBreakDraft::faultsFollowTheEditedFields_data()
     QTest::newRow("end not after start") << "endTime" << QVariant(QStringLiteral("08:30"))
                                          << QJsonObject{{"time", "Start time must be before end time"}};
     QTest::newRow("skip lock negative") << "skipAfterSeconds" << QVariant(-1) << QJsonObject{{"skipLock", ""}};
+    QTest::newRow("start time typed short") << "startTime" << QVariant(QStringLiteral("7")) << QJsonObject();
+    QTest::newRow("start time that is no time")
+        << "startTime" << QVariant(QStringLiteral("7 :30")) << QJsonObject{{"startTime", "Enter a time as HH:MM"}};
 }
 
 void TestBreakDraft::faultsFollowTheEditedFields()
@@ -98,6 +104,58 @@ void TestBreakDraft::faultsFollowTheEditedFields()
     draft.startFrom(stored());
     QVERIFY(draft.setProperty(qPrintable(field), value));
     QCOMPARE(draft.faults(), faults);
+}
+
+void TestBreakDraft::settlingWritesEachReadableTimeOut_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("settledStart");
+    QTest::addColumn<QString>("settledEnd");
+    QTest::newRow("both readable") << "7"
+                                   << "1730"
+                                   << "07:00"
+                                   << "17:30";
+    QTest::newRow("already written out") << "08:30"
+                                         << "12:00"
+                                         << "08:30"
+                                         << "12:00";
+    QTest::newRow("one unreadable, kept as typed") << "7:30"
+                                                   << "25:99"
+                                                   << "07:30"
+                                                   << "25:99";
+}
+
+void TestBreakDraft::settlingWritesEachReadableTimeOut()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, settledStart);
+    QFETCH(QString, settledEnd);
+    BreakDraft draft;
+    draft.startFrom(stored());
+    draft.setStartTime(start);
+    draft.setEndTime(end);
+    QCOMPARE(draft.startTime(), start);
+
+    draft.settleTimes();
+    QCOMPARE(draft.startTime(), settledStart);
+    QCOMPARE(draft.endTime(), settledEnd);
+    QCOMPARE(draft.record().value(QLatin1String("startTime")).toString(), settledStart);
+}
+
+void TestBreakDraft::followsWithoutPauseTracksIntervalAndDuration()
+{
+    BreakDraft draft;
+    draft.startFrom(stored());
+    QVERIFY(!draft.followsWithoutPause());
+    QSignalSpy changed(&draft, &BreakDraft::changed);
+
+    draft.setDurationSeconds(20 * 60);
+    QVERIFY(draft.followsWithoutPause());
+    draft.setIntervalMinutes(21);
+    QVERIFY(!draft.followsWithoutPause());
+    QCOMPARE(changed.size(), 2);
 }
 
 QTEST_MAIN(TestBreakDraft)

@@ -142,11 +142,13 @@ void TestDashboard::aMessageStaysUntilTheNextAttempt()
     typeInto(QStringLiteral("nameField"), QStringLiteral("Tea"));
     QCOMPARE(nameMessage->property("text").toString(), QStringLiteral("Name is required"));
 
-    // An emptied number field reads 0 and shows it.
+    // An emptied number field reads 0, and shows it once left.
     QQuickItem* interval = item(QStringLiteral("intervalField"));
     interval->forceActiveFocus();
     QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(m_window, Qt::Key_Backspace);
+    QCOMPARE(interval->property("text").toString(), QString());
+    QTest::keyClick(m_window, Qt::Key_Tab);
     QCOMPARE(interval->property("text").toString(), QStringLiteral("0"));
 
     click(item(QStringLiteral("submitButton")));
@@ -167,6 +169,8 @@ void TestDashboard::aFailingTimeCheckWaitsInTheClosedAdvancedSection()
     item(QStringLiteral("startTimeField"))->forceActiveFocus();
     QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
     type(QStringLiteral("1800"));
+    QCOMPARE(item(QStringLiteral("startTimeField"))->property("text").toString(), QStringLiteral("1800"));
+    QTest::keyClick(m_window, Qt::Key_Tab);
     QCOMPARE(item(QStringLiteral("startTimeField"))->property("text").toString(), QStringLiteral("18:00"));
 
     click(item(QStringLiteral("advancedHeader")));

@@ -4,7 +4,7 @@
 #include <QJsonArray>
 #include <QTest>
 
-// How the break editor and the quick-break form read their number fields and what they refuse.
+// How the break editor and the quick-break form read their number and time fields and what they refuse.
 class TestFormRules : public QObject
 {
     Q_OBJECT
@@ -12,6 +12,10 @@ class TestFormRules : public QObject
 private slots:
     void numberField_data();
     void numberField();
+    void timeOfDay_data();
+    void timeOfDay();
+    void breaksFollowWithoutPause_data();
+    void breaksFollowWithoutPause();
     void editorChecks_data();
     void editorChecks();
     void quickBreakChecks_data();
@@ -79,6 +83,86 @@ void TestFormRules::numberField()
     QCOMPARE(formNumber(text), value);
 }
 
+void TestFormRules::timeOfDay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("time"); // empty: no time of day
+    QTest::newRow("HH:MM") << "07:30"
+                           << "07:30";
+    QTest::newRow("one-digit hour with a colon") << "7:30"
+                                                 << "07:30";
+    QTest::newRow("four digits") << "0730"
+                                 << "07:30";
+    QTest::newRow("three digits") << "730"
+                                  << "07:30";
+    QTest::newRow("one-digit hour alone") << "7"
+                                          << "07:00";
+    QTest::newRow("two-digit hour alone") << "19"
+                                          << "19:00";
+    QTest::newRow("midnight") << "0"
+                              << "00:00";
+    QTest::newRow("last minute of the day") << "2359"
+                                            << "23:59";
+    QTest::newRow("blanks around") << " 9:05 "
+                                   << "09:05";
+    QTest::newRow("hour 24") << "24"
+                             << "";
+    QTest::newRow("hour out of range") << "25:00"
+                                       << "";
+    QTest::newRow("minutes out of range") << "0960"
+                                          << "";
+    QTest::newRow("both out of range") << "25:99"
+                                       << "";
+    QTest::newRow("one minute digit") << "10:3"
+                                      << "";
+    QTest::newRow("colon without minutes") << "7:"
+                                           << "";
+    QTest::newRow("three-digit hour") << "123:00"
+                                      << "";
+    QTest::newRow("five digits") << "12345"
+                                 << "";
+    QTest::newRow("a mask's blanks") << "7 :30"
+                                     << "";
+    QTest::newRow("a mask's placeholder") << "10:3_"
+                                          << "";
+    QTest::newRow("a sign") << "-7"
+                            << "";
+    QTest::newRow("words") << "noon"
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("digits of another script") << QStringLiteral("\u0667") << "";
+}
+
+void TestFormRules::timeOfDay()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, time);
+    QCOMPARE(::timeOfDay(text).value_or(QString()), time);
+}
+
+void TestFormRules::breaksFollowWithoutPause_data()
+{
+    QTest::addColumn<int>("intervalMinutes");
+    QTest::addColumn<int>("durationSeconds");
+    QTest::addColumn<bool>("withoutPause");
+    QTest::newRow("a pause between") << 45 << 300 << false;
+    QTest::newRow("a second short of the interval") << 2 << 119 << false;
+    QTest::newRow("as long as the interval") << 2 << 120 << true;
+    QTest::newRow("longer than the interval") << 1 << 3600 << true;
+    QTest::newRow("no interval: refused instead") << 0 << 300 << false;
+    QTest::newRow("no duration: refused instead") << 1 << 0 << false;
+    QTest::newRow("the largest interval") << 2147483647 << 2147483647 << false;
+}
+
+void TestFormRules::breaksFollowWithoutPause()
+{
+    QFETCH(int, intervalMinutes);
+    QFETCH(int, durationSeconds);
+    QFETCH(bool, withoutPause);
+    QCOMPARE(::breaksFollowWithoutPause(intervalMinutes, durationSeconds), withoutPause);
+}
+
 void TestFormRules::editorChecks_data()
 {
     QTest::addColumn<QJsonObject>("record");
@@ -86,6 +170,7 @@ void TestFormRules::editorChecks_data()
     const QString required = QStringLiteral("Name is required");
     const QString positive = QStringLiteral("Must be greater than 0");
     const QString times = QStringLiteral("Start time must be before end time");
+    const QString notATime = QStringLiteral("Enter a time as HH:MM");
 
     QTest::newRow("valid") << validRecord() << QJsonObject();
     QTest::newRow("empty name") << with(validRecord(), {{"name", ""}}) << QJsonObject{{"name", required}};
@@ -99,6 +184,16 @@ void TestFormRules::editorChecks_data()
                                  << QJsonObject{{"time", times}};
     QTest::newRow("reversed times") << with(validRecord(), {{"startTime", "09:00"}, {"endTime", "08:59"}})
                                     << QJsonObject{{"time", times}};
+    QTest::newRow("times as people type them")
+        << with(validRecord(), {{"startTime", "7"}, {"endTime", "1730"}}) << QJsonObject();
+    QTest::newRow("start time that is no time")
+        << with(validRecord(), {{"startTime", "25:99"}}) << QJsonObject{{"startTime", notATime}};
+    QTest::newRow("end time that is no time")
+        << with(validRecord(), {{"endTime", ""}}) << QJsonObject{{"endTime", notATime}};
+    QTest::newRow("order not judged while a time is no time")
+        << with(validRecord(), {{"startTime", "18:00"}, {"endTime", "10:3"}}) << QJsonObject{{"endTime", notATime}};
+    QTest::newRow("order judged on the times read")
+        << with(validRecord(), {{"startTime", "9"}, {"endTime", "0830"}}) << QJsonObject{{"time", times}};
     QTest::newRow("skip lock below 0 is marked without a message")
         << with(validRecord(), {{"skipAfterSeconds", -1}}) << QJsonObject{{"skipLock", ""}};
     QTest::newRow("skip lock 0") << with(validRecord(), {{"skipAfterSeconds", 0}}) << QJsonObject();

@@ -25,6 +25,12 @@ private slots:
     void unknownStoredChoiceShowsTheFirstOption_data();
     void unknownStoredChoiceShowsTheFirstOption();
     void emptiedIdleThresholdStoresAndShowsFive();
+    void numberFieldStoresOnEnterOrLeavingWithinItsRange_data();
+    void numberFieldStoresOnEnterOrLeavingWithinItsRange();
+    void workingHoursTakeWhatPeopleType_data();
+    void workingHoursTakeWhatPeopleType();
+    void startMinimizedSaysWhenTheWindowOpensAnyway_data();
+    void startMinimizedSaysWhenTheWindowOpensAnyway();
     void pressingADayStoresTheWholeWorkingHours();
     void storedZoneOutsideTheListShowsTheFirstZone();
     void firstOpeningSelectsTheFirstMonitorWhateverTheTarget();
@@ -95,12 +101,30 @@ void seedSettings(ViewHarness& harness, const QJsonObject& fields)
     harness.store.writeStored(settingsKey, fields);
 }
 
+// How the user leaves a field after typing.
+enum class Leave { Tab, Enter };
+
+void typeOver(QWindow* window, const QString& text)
+{
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    for (const QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
+}
+
+void leave(QWindow* window, Leave how)
+{
+    QTest::keyClick(window, how == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+}
+
 MonitorInfo monitor(const QString& name, int x, int width, int height)
 {
     return {name, QPoint(x, 0), QSize(width, height)};
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Leave)
 
 void TestSettingsPage::soundEffectsOffHidesTheSoundBlock()
 {
@@ -181,11 +205,17 @@ void TestSettingsPage::choiceStoresItsNameUnderItsKey_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("sound type") << "soundTypeSelect" << 1 << "soundType" << "digital" << "Digital Alert";
-    QTest::newRow("idle behaviour") << "idleBehaviorSelect" << 1 << "idleBehavior" << "pause" << "Pause Restova";
-    QTest::newRow("idle behaviour back to the first")
-        << "idleBehaviorSelect" << 0 << "idleBehavior" << "postpone" << "Postpone until I return";
-    QTest::newRow("display target") << "displayTargetSelect" << 2 << "displayTarget" << "selected"
+    QTest::newRow("sound type") << "soundTypeSelect" << 1 << "soundType"
+                                << "digital"
+                                << "Digital Alert";
+    QTest::newRow("idle behaviour") << "idleBehaviorSelect" << 1 << "idleBehavior"
+                                    << "pause"
+                                    << "Pause Restova";
+    QTest::newRow("idle behaviour back to the first") << "idleBehaviorSelect" << 0 << "idleBehavior"
+                                                      << "postpone"
+                                                      << "Postpone until I return";
+    QTest::newRow("display target") << "displayTargetSelect" << 2 << "displayTarget"
+                                    << "selected"
                                     << "Selected Display";
 }
 
@@ -226,9 +256,15 @@ void TestSettingsPage::unknownStoredChoiceShowsTheFirstOption_data()
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("sound type") << "soundType" << "soundTypeSelect" << "Premium Chime (Default)";
-    QTest::newRow("idle behaviour") << "idleBehavior" << "idleBehaviorSelect" << "Postpone until I return";
-    QTest::newRow("display target") << "displayTarget" << "displayTargetSelect" << "Primary Display";
+    QTest::newRow("sound type") << "soundType"
+                                << "soundTypeSelect"
+                                << "Premium Chime (Default)";
+    QTest::newRow("idle behaviour") << "idleBehavior"
+                                    << "idleBehaviorSelect"
+                                    << "Postpone until I return";
+    QTest::newRow("display target") << "displayTarget"
+                                    << "displayTargetSelect"
+                                    << "Primary Display";
 }
 
 void TestSettingsPage::unknownStoredChoiceShowsTheFirstOption()
@@ -264,16 +300,188 @@ void TestSettingsPage::emptiedIdleThresholdStoresAndShowsFive()
     page.click(field);
     QTest::keyClick(page.window, Qt::Key_End);
     QTest::keyClick(page.window, Qt::Key_Backspace);
-    QCOMPARE(page.storedSettings().value(QLatin1String("idleThresholdMinutes")), QJsonValue(1));
-    QCOMPARE(field->property("text").toString(), QStringLiteral("1"));
-
     QTest::keyClick(page.window, Qt::Key_Backspace);
+    // Typing stores nothing on the way.
+    QCOMPARE(page.storedSettings().value(QLatin1String("idleThresholdMinutes")), QJsonValue(12));
+    QCOMPARE(field->property("text").toString(), QString());
+
+    QTest::keyClick(page.window, Qt::Key_Return);
     QCOMPARE(page.storedSettings().value(QLatin1String("idleThresholdMinutes")), QJsonValue(5));
     QCOMPARE(field->property("text").toString(), QStringLiteral("5"));
 
     QTest::keyClick(page.window, Qt::Key_Up);
+    QCOMPARE(field->property("text").toString(), QStringLiteral("6"));
+    QTest::keyClick(page.window, Qt::Key_Return);
     QCOMPARE(page.storedSettings().value(QLatin1String("idleThresholdMinutes")), QJsonValue(6));
     QCOMPARE(field->property("text").toString(), QStringLiteral("6"));
+}
+
+void TestSettingsPage::numberFieldStoresOnEnterOrLeavingWithinItsRange_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Leave>("how");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("message");
+    const QString threshold = QStringLiteral("idleThresholdField");
+    const QString minutes = QStringLiteral("idleThresholdMinutes");
+    const QString skipLock = QStringLiteral("skipLockField");
+    const QString seconds = QStringLiteral("defaultSkipLockDuration");
+    const QString thresholdRange = QStringLiteral("Between 1 and 60");
+    QTest::newRow("inside the range") << threshold << minutes << "45" << Leave::Enter << 45 << "";
+    QTest::newRow("above the range") << threshold << minutes << "90" << Leave::Enter << 60 << thresholdRange;
+    QTest::newRow("above the range, left with Tab")
+        << threshold << minutes << "61" << Leave::Tab << 60 << thresholdRange;
+    QTest::newRow("below the range") << threshold << minutes << "-3" << Leave::Tab << 1 << thresholdRange;
+    QTest::newRow("zero takes the default") << threshold << minutes << "0" << Leave::Enter << 5 << thresholdRange;
+    QTest::newRow("a fraction is cut off") << threshold << minutes << "12.7" << Leave::Enter << 12 << "";
+    QTest::newRow("skip lock without a top") << skipLock << seconds << "600" << Leave::Enter << 600 << "";
+    QTest::newRow("skip lock below 0") << skipLock << seconds << "-5" << Leave::Tab << 0 << "At least 0";
+    QTest::newRow("skip lock beyond what is kept")
+        << skipLock << seconds << "99999999999" << Leave::Enter << 2147483647 << "Between 0 and 2147483647";
+}
+
+void TestSettingsPage::numberFieldStoresOnEnterOrLeavingWithinItsRange()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(Leave, how);
+    QFETCH(int, stored);
+    QFETCH(QString, message);
+    ViewHarness harness;
+    seedSettings(harness,
+                 {{QStringLiteral("idleThresholdMinutes"), 12}, {QStringLiteral("defaultSkipLockDuration"), 30}});
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* input = page.item(field);
+    QVERIFY(input);
+    const QJsonValue before = page.storedSettings().value(key);
+    page.click(input);
+
+    typeOver(page.window, typed);
+    QCOMPARE(page.storedSettings().value(key), before);
+    QCOMPARE(input->property("text").toString(), typed);
+
+    leave(page.window, how);
+    QCOMPARE(page.storedSettings().value(key), QJsonValue(stored));
+    QCOMPARE(input->property("text").toString(), QString::number(stored));
+    QQuickItem* shownMessage = page.item(QString(field).replace(QLatin1String("Field"), QLatin1String("Message")));
+    QVERIFY(shownMessage);
+    QCOMPARE(shownMessage->isVisible(), !message.isEmpty());
+    QCOMPARE(shownMessage->property("text").toString(), message);
+}
+
+void TestSettingsPage::workingHoursTakeWhatPeopleType_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Leave>("how");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    const QString start = QStringLiteral("startTimeField");
+    const QString end = QStringLiteral("endTimeField");
+    QTest::newRow("hour alone") << start << "startTime"
+                                << "7" << Leave::Enter << "07:00"
+                                << "07:00";
+    QTest::newRow("one-digit hour with a colon") << start << "startTime"
+                                                 << "7:30" << Leave::Tab << "07:30"
+                                                 << "07:30";
+    QTest::newRow("three digits") << end << "endTime"
+                                  << "730" << Leave::Tab << "07:30"
+                                  << "07:30";
+    QTest::newRow("four digits") << end << "endTime"
+                                 << "1945" << Leave::Enter << "19:45"
+                                 << "19:45";
+    QTest::newRow("out of range") << start << "startTime"
+                                  << "25:99" << Leave::Tab << "08:30"
+                                  << "25:99";
+    QTest::newRow("unfinished") << start << "startTime"
+                                << "10:3" << Leave::Enter << "08:30"
+                                << "10:3";
+    QTest::newRow("emptied") << end << "endTime"
+                             << "" << Leave::Tab << "17:00"
+                             << "";
+}
+
+void TestSettingsPage::workingHoursTakeWhatPeopleType()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, key);
+    QFETCH(QString, typed);
+    QFETCH(Leave, how);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    ViewHarness harness;
+    seedSettings(harness, {{QStringLiteral("workingHours"),
+                            QJsonObject{{QStringLiteral("activeDays"), QJsonArray{1, 2, 3, 4, 5}},
+                                        {QStringLiteral("startTime"), QStringLiteral("08:30")},
+                                        {QStringLiteral("endTime"), QStringLiteral("17:00")},
+                                        {QStringLiteral("timezone"), QStringLiteral("Europe/Berlin")}}}});
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* input = page.item(field);
+    QVERIFY(input);
+    const auto storedTime = [&] {
+        return page.storedSettings().value(QLatin1String("workingHours")).toObject().value(key).toString();
+    };
+    const QString before = storedTime();
+    page.click(input);
+
+    typeOver(page.window, typed);
+    QCOMPARE(storedTime(), before);
+    QCOMPARE(input->property("text").toString(), typed);
+
+    leave(page.window, how);
+    QCOMPARE(storedTime(), stored);
+    QCOMPARE(input->property("text").toString(), shown);
+    QQuickItem* message = page.item(QString(field).replace(QLatin1String("Field"), QLatin1String("Message")));
+    QVERIFY(message);
+    const bool refused = stored != shown;
+    QCOMPARE(message->property("text").toString(), refused ? QStringLiteral("Enter a time as HH:MM") : QString());
+    // Under its field, once the layout has placed it.
+    if (refused)
+        QTRY_VERIFY(message->mapToScene(QPointF(0, 0)).y() >= input->mapToScene(QPointF(0, input->height())).y());
+}
+
+void TestSettingsPage::startMinimizedSaysWhenTheWindowOpensAnyway_data()
+{
+    QTest::addColumn<bool>("startMinimized");
+    QTest::addColumn<bool>("trayIcon");
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::addColumn<QString>("note");
+    const QString iconOff = QStringLiteral("The tray icon is off, so Restova opens its window at start.");
+    const QString noTray = QStringLiteral("This desktop shows no tray icons, so Restova opens its window at start.");
+    QTest::newRow("minimised to the tray") << true << true << true << "";
+    QTest::newRow("tray icon off") << true << false << true << iconOff;
+    QTest::newRow("no tray on the desktop") << true << true << false << noTray;
+    QTest::newRow("neither") << true << false << false << noTray;
+    QTest::newRow("not asked to start minimised") << false << false << false << "";
+}
+
+void TestSettingsPage::startMinimizedSaysWhenTheWindowOpensAnyway()
+{
+    QFETCH(bool, startMinimized);
+    QFETCH(bool, trayIcon);
+    QFETCH(bool, trayAvailable);
+    QFETCH(QString, note);
+    ViewHarness harness;
+    harness.shell.setTrayAvailable(trayAvailable);
+    seedSettings(harness,
+                 {{QStringLiteral("startMinimized"), startMinimized}, {QStringLiteral("showSystemTrayIcon"), true}});
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* shownNote = page.item(QStringLiteral("startMinimizedNote"));
+    QVERIFY(shownNote);
+    QCOMPARE(shownNote->isVisible(), startMinimized && !trayAvailable);
+    // Switching the icon off says so at once.
+    if (!trayIcon)
+        page.click(page.item(QStringLiteral("showSystemTrayIconToggle")));
+
+    QCOMPARE(shownNote->isVisible(), !note.isEmpty());
+    QCOMPARE(shownNote->property("text").toString(), note);
 }
 
 void TestSettingsPage::pressingADayStoresTheWholeWorkingHours()

@@ -8,8 +8,10 @@
 #include <QTest>
 
 #include <ctime>
+#include <limits>
 
 Q_DECLARE_METATYPE(MonitorInfo)
+Q_DECLARE_METATYPE(SettingsNumber)
 
 using OptionalText = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalText)
@@ -38,12 +40,6 @@ private slots:
 };
 
 namespace {
-
-// Nothing stored reads as an invalid QVariant.
-QVariant stored(const std::optional<int>& value)
-{
-    return value ? QVariant(*value) : QVariant();
-}
 
 MonitorInfo monitor(const QString& name, int width, int height)
 {
@@ -78,35 +74,47 @@ private:
 void TestSettingsRules::numberFields_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QVariant>("skipLock");
-    QTest::addColumn<QVariant>("idleThreshold");
-    const QVariant nothing;
-    QTest::newRow("emptied") << "" << QVariant(0) << QVariant(5);
-    QTest::newRow("no number") << "abc" << QVariant(0) << QVariant(5);
-    QTest::newRow("a sign alone") << "-" << QVariant(0) << QVariant(5);
-    QTest::newRow("zero") << "0" << QVariant(0) << QVariant(5);
-    QTest::newRow("negative zero") << "-0" << QVariant(0) << QVariant(5);
-    QTest::newRow("lowest threshold") << "1" << QVariant(1) << QVariant(1);
-    QTest::newRow("inside both") << "45" << QVariant(45) << QVariant(45);
-    QTest::newRow("highest threshold") << "60" << QVariant(60) << QVariant(60);
-    QTest::newRow("above the threshold's range") << "61" << QVariant(61) << nothing;
-    QTest::newRow("negative") << "-3" << nothing << nothing;
-    QTest::newRow("plus sign") << "+7" << QVariant(7) << QVariant(7);
-    QTest::newRow("trailing text ignored") << "12abc" << QVariant(12) << QVariant(12);
-    QTest::newRow("fraction cut") << "3.9" << QVariant(3) << QVariant(3);
-    QTest::newRow("leading spaces") << "  8" << QVariant(8) << QVariant(8);
-    QTest::newRow("text before the number") << "x12" << QVariant(0) << QVariant(5);
-    QTest::newRow("largest the record holds") << "2147483647" << QVariant(2147483647) << nothing;
-    QTest::newRow("more than the record holds") << "99999999999999999999" << nothing << nothing;
+    QTest::addColumn<SettingsNumber>("skipLock");
+    QTest::addColumn<SettingsNumber>("idleThreshold");
+    const QString thresholdRange = QStringLiteral("Between 1 and 60");
+    const int most = std::numeric_limits<int>::max();
+    QTest::newRow("emptied") << "" << SettingsNumber{0, {}} << SettingsNumber{5, {}};
+    QTest::newRow("no number") << "abc" << SettingsNumber{0, {}} << SettingsNumber{5, {}};
+    QTest::newRow("a sign alone") << "-" << SettingsNumber{0, {}} << SettingsNumber{5, {}};
+    QTest::newRow("zero") << "0" << SettingsNumber{0, {}} << SettingsNumber{5, thresholdRange};
+    QTest::newRow("negative zero") << "-0" << SettingsNumber{0, {}} << SettingsNumber{5, thresholdRange};
+    QTest::newRow("lowest threshold") << "1" << SettingsNumber{1, {}} << SettingsNumber{1, {}};
+    QTest::newRow("inside both") << "45" << SettingsNumber{45, {}} << SettingsNumber{45, {}};
+    QTest::newRow("highest threshold") << "60" << SettingsNumber{60, {}} << SettingsNumber{60, {}};
+    QTest::newRow("above the threshold's range")
+        << "61" << SettingsNumber{61, {}} << SettingsNumber{60, thresholdRange};
+    QTest::newRow("negative") << "-3" << SettingsNumber{0, QStringLiteral("At least 0")}
+                              << SettingsNumber{1, thresholdRange};
+    QTest::newRow("plus sign") << "+7" << SettingsNumber{7, {}} << SettingsNumber{7, {}};
+    QTest::newRow("trailing text ignored") << "12abc" << SettingsNumber{12, {}} << SettingsNumber{12, {}};
+    QTest::newRow("fraction cut") << "3.9" << SettingsNumber{3, {}} << SettingsNumber{3, {}};
+    QTest::newRow("leading spaces") << "  8" << SettingsNumber{8, {}} << SettingsNumber{8, {}};
+    QTest::newRow("text before the number") << "x12" << SettingsNumber{0, {}} << SettingsNumber{5, {}};
+    QTest::newRow("largest the record holds")
+        << "2147483647" << SettingsNumber{most, {}} << SettingsNumber{60, thresholdRange};
+    QTest::newRow("more than the record holds")
+        << "99999999999999999999" << SettingsNumber{most, QStringLiteral("Between 0 and 2147483647")}
+        << SettingsNumber{60, thresholdRange};
+    QTest::newRow("far below") << "-99999999999999999999" << SettingsNumber{0, QStringLiteral("At least 0")}
+                               << SettingsNumber{1, thresholdRange};
 }
 
 void TestSettingsRules::numberFields()
 {
     QFETCH(QString, text);
-    QFETCH(QVariant, skipLock);
-    QFETCH(QVariant, idleThreshold);
-    QCOMPARE(stored(skipLockToStore(text)), skipLock);
-    QCOMPARE(stored(idleThresholdToStore(text)), idleThreshold);
+    QFETCH(SettingsNumber, skipLock);
+    QFETCH(SettingsNumber, idleThreshold);
+    const SettingsNumber storedSkipLock = skipLockToStore(text);
+    QCOMPARE(storedSkipLock.value, skipLock.value);
+    QCOMPARE(storedSkipLock.message, skipLock.message);
+    const SettingsNumber storedThreshold = idleThresholdToStore(text);
+    QCOMPARE(storedThreshold.value, idleThreshold.value);
+    QCOMPARE(storedThreshold.message, idleThreshold.message);
 }
 
 void TestSettingsRules::monitorOptions_data()

@@ -52,6 +52,7 @@ public:
     QList<MonitorInfo> monitors() const override;
     std::optional<MonitorInfo> currentMonitor(const QString& label) const override;
 
+    bool isTrayAvailable() const override { return m_trayAvailable; }
     bool hasTrayIcon(const QString& id) const override;
     void createTrayIcon(const QString& id, const QString& tooltip, const QImage& image,
                         TrayClickHandler onClick) override;
@@ -116,6 +117,8 @@ public:
     // The desktop tells its preference for the first time.
     void answerAppearance(bool dark);
     void setApplicationIcon(const QImage& icon) { m_applicationIcon = icon; }
+    // A desktop with no notification area at all, as GNOME without an extension for it.
+    void setTrayAvailable(bool available) { m_trayAvailable = available; }
     // A notification area that does not keep the icons made, or the icons removed, from now on.
     void setTrayRefusesIcons(bool refuses) { m_trayRefusesIcons = refuses; }
     void setTrayKeepsRemovedIcons(bool keeps) { m_trayKeepsRemovedIcons = keeps; }
@@ -148,6 +151,7 @@ private:
     QHash<QString, TrayIcon> m_trayIcons;
     QStringList m_createdTrayIcons;
     QStringList m_removedTrayIcons;
+    bool m_trayAvailable = true;
     bool m_trayRefusesIcons = false;
     bool m_trayKeepsRemovedIcons = false;
     std::function<void()> m_whileCreatingTrayIcon;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders one window of the program to a PNG, for the screenshots: the window opens as the program
 // opens it, on a store seeded from a JSON file and a clock standing at a given moment, then the named
-// items are clicked in order, then the named keys are pressed in order.
-// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--click NAME]...
+// items are clicked in order (a click given as NAME=TEXT then types TEXT over the clicked field's text), then
+// the named keys are pressed in order.
+// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--click NAME[=TEXT]]...
 //          [--key KEY]... [--wait MS] --out FILE
 // A key is named as Qt names it: Tab, Space, Return, E.
 // --services starts the program's services first (the main window, hidden), so the live status is filled.
@@ -59,10 +60,11 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     const QCommandLineOption label(QStringLiteral("label"), QStringLiteral("window label"), QStringLiteral("label"),
                                    QStringLiteral("main"));
-    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("page address"), QStringLiteral("address"),
-                                     QStringLiteral("/"));
+    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("page address"),
+                                     QStringLiteral("address"), QStringLiteral("/"));
     const QCommandLineOption storeFile(QStringLiteral("store"), QStringLiteral("JSON records"), QStringLiteral("file"));
-    const QCommandLineOption now(QStringLiteral("now"), QStringLiteral("clock, ms since the epoch"), QStringLiteral("ms"));
+    const QCommandLineOption now(QStringLiteral("now"), QStringLiteral("clock, ms since the epoch"),
+                                 QStringLiteral("ms"));
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("WxH"), QStringLiteral("size"),
                                   QStringLiteral("950x700"));
     const QCommandLineOption services(QStringLiteral("services"), QStringLiteral("start the program's services"));
@@ -98,14 +100,22 @@ int main(int argc, char* argv[])
     window->resize(windowSize);
     settle(600);
 
-    for (const QString& name : parser.values(click)) {
-        QQuickItem* item = ViewHarness::find(ViewHarness::viewOf(window), name);
+    for (const QString& step : parser.values(click)) {
+        const qsizetype equals = step.indexOf(QLatin1Char('='));
+        const QString name = step.left(equals);
+        // Dialogs open in a layer beside the view.
+        QQuickItem* item = ViewHarness::find(window->contentItem(), name);
         if (!item) {
             qWarning("No item named %s", qPrintable(name));
             return 1;
         }
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        if (equals >= 0) {
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar character : step.mid(equals + 1))
+                QTest::keyClick(window, character.toLatin1());
+        }
         settle(400);
     }
     if (parser.isSet(key)) {

@@ -30,6 +30,8 @@ private slots:
     void trayAndBreakWindowsStartNothing();
     void mainWindowStartsTheServices();
     void startMinimizedKeepsTheMainWindowHidden();
+    void startMinimizedShowsTheWindowWhenNoIconCanShow_data();
+    void startMinimizedShowsTheWindowWhenNoIconCanShow();
     void closePolicy_data();
     void closePolicy();
     void mainWindowEditsTheServicesRecords();
@@ -137,6 +139,37 @@ void TestWindowStartup::startMinimizedKeepsTheMainWindowHidden()
 
     QVERIFY(harness.program.scheduler()->isInitialized());
     QVERIFY(!harness.shell.windowRequests().contains(QStringLiteral("show main")));
+}
+
+void TestWindowStartup::startMinimizedShowsTheWindowWhenNoIconCanShow_data()
+{
+    QTest::addColumn<bool>("trayIcon");
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("tray icon off") << false << true << "[System] Start minimized skipped: the tray icon is off";
+    QTest::newRow("no tray on the desktop")
+        << true << false << "[System] Start minimized skipped: the desktop shows no tray icons";
+    QTest::newRow("both") << false << false << "[System] Start minimized skipped: the desktop shows no tray icons";
+}
+
+void TestWindowStartup::startMinimizedShowsTheWindowWhenNoIconCanShow()
+{
+    QFETCH(bool, trayIcon);
+    QFETCH(bool, trayAvailable);
+    QFETCH(QString, logged);
+    ViewHarness harness;
+    harness.shell.setTrayAvailable(trayAvailable);
+    storeSettings(harness,
+                  {{QStringLiteral("startMinimized"), true}, {QStringLiteral("showSystemTrayIcon"), trayIcon}});
+    harness.open(QStringLiteral("main"), QStringLiteral("/"));
+
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(logged));
+    harness.shell.fireCreated(QStringLiteral("main"));
+
+    QVERIFY(harness.program.scheduler()->isInitialized());
+    QCOMPARE(harness.shell.windowRequests().count(QStringLiteral("show main")), 1);
+    // The setting stays as the user chose it: a tray may be there at the next start.
+    QVERIFY(harness.services->settings().settings().startMinimized);
 }
 
 void TestWindowStartup::closePolicy_data()

@@ -15,6 +15,12 @@ void BreakDraft::startFrom(const QJsonObject& record)
     emit changed();
 }
 
+void BreakDraft::settleTimes()
+{
+    setStartTime(timeOfDay(m_record.startTime).value_or(m_record.startTime));
+    setEndTime(timeOfDay(m_record.endTime).value_or(m_record.endTime));
+}
+
 QJsonObject BreakDraft::faults() const
 {
     return breakEditorFaults(record());
@@ -23,6 +29,11 @@ QJsonObject BreakDraft::faults() const
 QVariant BreakDraft::skipAfterSeconds() const
 {
     return m_record.skipAfterSeconds ? QVariant(*m_record.skipAfterSeconds) : QVariant();
+}
+
+bool BreakDraft::followsWithoutPause() const
+{
+    return breaksFollowWithoutPause(m_record.intervalMinutes, m_record.durationSeconds);
 }
 
 template <typename Value> void BreakDraft::set(Value BreakDefinition::*member, const Value& value)

@@ -26,8 +26,11 @@ class BreakDraft : public QObject
     Q_PROPERTY(QVariant skipAfterSeconds READ skipAfterSeconds WRITE setSkipAfterSeconds NOTIFY changed)
     Q_PROPERTY(bool soundEnabled READ soundEnabled WRITE setSoundEnabled NOTIFY changed)
     Q_PROPERTY(QList<int> activeDays READ activeDays WRITE setActiveDays NOTIFY changed)
+    // As typed, until settled.
     Q_PROPERTY(QString startTime READ startTime WRITE setStartTime NOTIFY changed)
     Q_PROPERTY(QString endTime READ endTime WRITE setEndTime NOTIFY changed)
+    // Its breaks would start again as soon as they end; allowed, but worth a word.
+    Q_PROPERTY(bool followsWithoutPause READ followsWithoutPause NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -36,6 +39,8 @@ public:
     Q_INVOKABLE void startNew();
     // The stored record, all fields as stored.
     Q_INVOKABLE void startFrom(const QJsonObject& record);
+    // Each time that reads as a time of day written HH:MM; any other is left as typed, for faults() to refuse.
+    Q_INVOKABLE void settleTimes();
     // What submission refuses, keyed by field, as the editor's rules say; empty when the record may be stored.
     Q_INVOKABLE QJsonObject faults() const;
     // The whole record to store.
@@ -52,6 +57,7 @@ public:
     QList<int> activeDays() const { return m_record.activeDays; }
     QString startTime() const { return m_record.startTime; }
     QString endTime() const { return m_record.endTime; }
+    bool followsWithoutPause() const;
 
     void setName(const QString& name);
     void setDescription(const QString& description);

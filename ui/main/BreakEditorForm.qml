@@ -25,6 +25,7 @@ ColumnLayout {
     property bool advancedOpen: false
 
     function submit() {
+        draft.settleTimes();
         messages = draft.faults();
         if (Object.keys(messages).length === 0)
             submitted(draft.record());
@@ -76,6 +77,11 @@ ColumnLayout {
                 Accessible.name: descriptionBlock.label
                 placeholderText: "e.g. Drink a glass of water"
                 text: form.draft.description
+                // A long description opens at its start, not scrolled to its end.
+                onTextChanged: {
+                    if (!activeFocus)
+                        cursorPosition = 0;
+                }
                 onTextEdited: form.draft.description = text
                 onSubmitted: form.submit()
             }
@@ -129,6 +135,18 @@ ColumnLayout {
                     onSubmitted: form.submit()
                 }
             }
+        }
+
+        // Allowed, but the user may not have meant it.
+        BodyText {
+            objectName: "backToBackWarning"
+            Layout.fillWidth: true
+            Layout.topMargin: -8
+            visible: form.draft.followsWithoutPause
+            text: "Breaks will follow each other without a pause"
+            size: Theme.textXs
+            muted: true
+            wrapMode: Text.Wrap
         }
     }
 
@@ -185,13 +203,18 @@ ColumnLayout {
                         FormField {
                             id: startTimeBlock
                             Layout.preferredWidth: 1
+                            Layout.alignment: Qt.AlignTop
+                            objectName: "startTime"
                             label: "Start Time"
+                            message: form.messages.startTime !== undefined ? form.messages.startTime : ""
 
                             TimeField {
                                 objectName: "startTimeField"
                                 Accessible.name: startTimeBlock.label
                                 value: form.draft.startTime
-                                onValueEdited: value => form.draft.startTime = value
+                                fault: form.messages.startTime !== undefined
+                                // What the field shows is what the record holds, typed or settled.
+                                onTextChanged: form.draft.startTime = text
                                 onSubmitted: form.submit()
                             }
                         }
@@ -199,13 +222,18 @@ ColumnLayout {
                         FormField {
                             id: endTimeBlock
                             Layout.preferredWidth: 1
+                            Layout.alignment: Qt.AlignTop
+                            objectName: "endTime"
                             label: "End Time"
+                            message: form.messages.endTime !== undefined ? form.messages.endTime : ""
 
                             TimeField {
                                 objectName: "endTimeField"
                                 Accessible.name: endTimeBlock.label
                                 value: form.draft.endTime
-                                onValueEdited: value => form.draft.endTime = value
+                                fault: form.messages.endTime !== undefined
+                                // What the field shows is what the record holds, typed or settled.
+                                onTextChanged: form.draft.endTime = text
                                 onSubmitted: form.submit()
                             }
                         }

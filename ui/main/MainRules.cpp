@@ -2,7 +2,6 @@
 #include "ui/main/MainRules.h"
 
 #include "model/BreakDefinition.h"
-#include "model/StoredRecordReader.h"
 #include "model/Weekdays.h"
 #include "ui/main/ActiveDays.h"
 #include "ui/main/DashboardTexts.h"
@@ -11,6 +10,11 @@
 QStringList MainRules::breakIcons()
 {
     return breakIconNames();
+}
+
+QString MainRules::timeFormatMessage()
+{
+    return ::timeFormatMessage();
 }
 
 QString MainRules::intervalLine(int intervalMinutes, int durationSeconds)
@@ -28,9 +32,9 @@ int MainRules::formNumber(const QString& text)
     return ::formNumber(text);
 }
 
-bool MainRules::isTimeOfDay(const QString& text)
+QString MainRules::timeOfDay(const QString& text)
 {
-    return StoredRecordReader::isTimeOfDay(text);
+    return ::timeOfDay(text).value_or(QString());
 }
 
 QJsonArray MainRules::toggledDay(const QList<int>& days, int day)

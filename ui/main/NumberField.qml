@@ -4,8 +4,9 @@ import Restova.Kit
 // Its own module, for the C++ rules: a file does not see its module's C++ types otherwise.
 import Restova.Main
 
-// A whole-number field. Any text is taken and read as its leading whole number at once, so a fraction or a
-// stray character is cut off and a field without a number shows 0. Up and Down step within `minimum`.
+// A whole-number field. Any text is taken and read at once as its leading whole number, so "12.7" holds 12 and a
+// field without a number holds 0; what was typed stays on screen until the field is left or Enter is pressed,
+// and the field then shows the number it holds. Up and Down step within `minimum`.
 FormInput {
     id: field
 
@@ -13,14 +14,22 @@ FormInput {
     property var value
     signal valueEdited(int value)
 
+    function showValue() {
+        text = value === undefined ? "" : String(value);
+    }
+
     type: "number"
     validator: null
-    text: value === undefined ? "" : String(value)
 
-    onTextEdited: {
-        const read = MainRules.formNumber(text);
-        if (text !== String(read))
-            text = String(read);
-        valueEdited(read);
+    Component.onCompleted: showValue()
+    onValueChanged: {
+        if (!activeFocus)
+            showValue();
     }
+    onActiveFocusChanged: {
+        if (!activeFocus)
+            showValue();
+    }
+    onSubmitted: showValue()
+    onTextEdited: valueEdited(MainRules.formNumber(text))
 }

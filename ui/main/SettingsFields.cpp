@@ -3,12 +3,19 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 constexpr int defaultIdleThresholdMinutes = 5;
+constexpr int minimumIdleThresholdMinutes = 1;
 constexpr int maximumIdleThresholdMinutes = 60;
+
+QString rangeMessage(int minimum, int maximum)
+{
+    return QStringLiteral("Between %1 and %2").arg(minimum).arg(maximum);
+}
 
 } // namespace
 
@@ -26,22 +33,29 @@ std::optional<qint64> leadingWholeNumber(const QString& text)
     return negative ? -magnitude : magnitude;
 }
 
-std::optional<int> skipLockToStore(const QString& text)
+SettingsNumber skipLockToStore(const QString& text)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    const std::optional<qint64> value = leadingWholeNumber(text);
+    if (!value)
+        return {0, {}};
+    if (*value < 0)
+        return {0, QStringLiteral("At least 0")};
+    if (*value > most)
+        return {most, rangeMessage(0, most)};
+    return {static_cast<int>(*value), {}};
+}
+
+SettingsNumber idleThresholdToStore(const QString& text)
 {
     const std::optional<qint64> value = leadingWholeNumber(text);
     if (!value)
-        return 0;
-    if (*value < 0 || *value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*value);
-}
-
-std::optional<int> idleThresholdToStore(const QString& text)
-{
-    const std::optional<qint64> value = leadingWholeNumber(text);
-    if (!value || *value == 0)
-        return defaultIdleThresholdMinutes;
-    if (*value < 1 || *value > maximumIdleThresholdMinutes)
-        return std::nullopt;
-    return static_cast<int>(*value);
+        return {defaultIdleThresholdMinutes, {}};
+    if (*value >= minimumIdleThresholdMinutes && *value <= maximumIdleThresholdMinutes)
+        return {static_cast<int>(*value), {}};
+    const QString message = rangeMessage(minimumIdleThresholdMinutes, maximumIdleThresholdMinutes);
+    if (*value == 0)
+        return {defaultIdleThresholdMinutes, message};
+    return {static_cast<int>(std::clamp<qint64>(*value, minimumIdleThresholdMinutes, maximumIdleThresholdMinutes)),
+            message};
 }

@@ -5,7 +5,8 @@ import Restova
 import Restova.Kit
 import Restova.Main
 
-// The settings page. Every control stores its change at once; the page keeps no copy of the settings.
+// The settings page. Every switch and choice stores its change at once, a typed field on Enter or on leaving it;
+// the page keeps no copy of the settings.
 // It is built afresh at each opening, which lists the monitors once.
 Item {
     id: page

@@ -41,15 +41,17 @@ SettingsPageCard {
             description: "Wait time before a break can be skipped."
 
             SettingsPageNumberField {
+                id: skipLockField
                 objectName: "skipLockField"
                 Accessible.name: skipLockBlock.label
                 minimum: 0
                 storedValue: card.settings.defaultSkipLockDuration
-                onEdited: text => {
-                    const value = SettingsPageRules.skipLockValue(text);
-                    if (value !== undefined)
-                        card.settings.defaultSkipLockDuration = value;
-                }
+                read: text => SettingsPageRules.skipLockToStore(text)
+                onStore: value => card.settings.defaultSkipLockDuration = value
+            }
+            FieldMessage {
+                objectName: "skipLockMessage"
+                text: skipLockField.message
             }
         }
     }

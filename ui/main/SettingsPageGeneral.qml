@@ -11,6 +11,8 @@ SettingsPageCard {
 
     required property SettingsStore settingsStore
     readonly property SettingsProperties settings: settingsStore.settings
+    // Asked once per opening of the page: Qt tells of no tray coming or going.
+    readonly property bool trayAvailable: Program.isTrayAvailable()
 
     title: "General"
     iconName: "settings"
@@ -28,6 +30,8 @@ SettingsPageCard {
         objectName: "startMinimized"
         label: "Start Minimized"
         description: "Launch directly to the system tray."
+        note: SettingsPageRules.startMinimizedNote(card.settings.startMinimized, card.settings.showSystemTrayIcon,
+                                                   card.trayAvailable)
         checked: card.settings.startMinimized
         onToggled: value => card.settings.startMinimized = value
     }

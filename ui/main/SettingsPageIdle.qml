@@ -48,16 +48,18 @@ SettingsPageCard {
                 description: "Time before marking as away."
 
                 SettingsPageNumberField {
+                    id: thresholdField
                     objectName: "idleThresholdField"
                     Accessible.name: thresholdBlock.label
                     minimum: 1
                     maximum: 60
                     storedValue: card.settings.idleThresholdMinutes
-                    onEdited: text => {
-                        const value = SettingsPageRules.idleThresholdValue(text);
-                        if (value !== undefined)
-                            card.settings.idleThresholdMinutes = value;
-                    }
+                    read: text => SettingsPageRules.idleThresholdToStore(text)
+                    onStore: value => card.settings.idleThresholdMinutes = value
+                }
+                FieldMessage {
+                    objectName: "idleThresholdMessage"
+                    text: thresholdField.message
                 }
             }
 

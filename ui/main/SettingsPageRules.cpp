@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/SettingsPageRules.h"
 
+#include "app/TrayAbsence.h"
 #include "ui/main/CreditLine.h"
 #include "ui/main/MonitorOptions.h"
 #include "ui/main/SettingsFields.h"
@@ -24,9 +25,9 @@ QList<MonitorInfo> monitorsOf(const QVariantList& list)
     return monitors;
 }
 
-QVariant valueOrUndefined(const std::optional<int>& value)
+QVariantMap numberMap(const SettingsNumber& number)
 {
-    return value ? QVariant(*value) : QVariant();
+    return {{QStringLiteral("value"), number.value}, {QStringLiteral("message"), number.message}};
 }
 
 QString systemZone()
@@ -41,14 +42,14 @@ SettingsPageRules::SettingsPageRules(QObject* parent)
 {
 }
 
-QVariant SettingsPageRules::skipLockValue(const QString& text) const
+QVariantMap SettingsPageRules::skipLockToStore(const QString& text) const
 {
-    return valueOrUndefined(skipLockToStore(text));
+    return numberMap(::skipLockToStore(text));
 }
 
-QVariant SettingsPageRules::idleThresholdValue(const QString& text) const
+QVariantMap SettingsPageRules::idleThresholdToStore(const QString& text) const
 {
-    return valueOrUndefined(idleThresholdToStore(text));
+    return numberMap(::idleThresholdToStore(text));
 }
 
 QVariantList SettingsPageRules::monitorOptions(const QVariantList& monitors) const
@@ -76,6 +77,21 @@ QString SettingsPageRules::shownTimeZone(const QVariant& stored) const
     const std::optional<QString> zone =
         stored.isValid() && !stored.isNull() ? std::optional(stored.toString()) : std::nullopt;
     return ::shownTimeZone(m_timeZones, zone, systemZone());
+}
+
+QString SettingsPageRules::startMinimizedNote(bool startMinimized, bool trayIconOn, bool trayAvailable) const
+{
+    if (!startMinimized)
+        return {};
+    switch (trayAbsence(trayIconOn, trayAvailable)) {
+    case TrayAbsence::None:
+        return {};
+    case TrayAbsence::IconOff:
+        return QStringLiteral("The tray icon is off, so Restova opens its window at start.");
+    case TrayAbsence::NoTrayOnDesktop:
+        return QStringLiteral("This desktop shows no tray icons, so Restova opens its window at start.");
+    }
+    return {};
 }
 
 QString SettingsPageRules::creditLine(double nowMs) const

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // The settings page's rules as its view reaches them. Monitor lists come as Program.monitors() gives them.
@@ -20,9 +21,10 @@ class SettingsPageRules : public QObject
 public:
     explicit SettingsPageRules(QObject* parent = nullptr);
 
-    // The whole number to store for the text of a number field, or undefined when nothing is stored.
-    Q_INVOKABLE QVariant skipLockValue(const QString& text) const;
-    Q_INVOKABLE QVariant idleThresholdValue(const QString& text) const;
+    // {value, message}: the whole number to store for the text of a number field, and what to say under it
+    // when that is not the number typed (empty otherwise).
+    Q_INVOKABLE QVariantMap skipLockToStore(const QString& text) const;
+    Q_INVOKABLE QVariantMap idleThresholdToStore(const QString& text) const;
 
     // [{value, label, disabled}] for "Choose Monitor".
     Q_INVOKABLE QVariantList monitorOptions(const QVariantList& monitors) const;
@@ -32,6 +34,9 @@ public:
     QStringList timeZones() const { return m_timeZones; }
     // `stored` is the working hours' zone, undefined when absent.
     Q_INVOKABLE QString shownTimeZone(const QVariant& stored) const;
+
+    // Said under "Start Minimized" when the window opens at start all the same; empty otherwise.
+    Q_INVOKABLE QString startMinimizedNote(bool startMinimized, bool trayIconOn, bool trayAvailable) const;
 
     Q_INVOKABLE QString creditLine(double nowMs) const;
 

@@ -4,12 +4,15 @@ import QtQuick.Layouts
 import Restova.Kit
 
 // A setting that is on or off: its label and description at the left, its switch at the right edge.
-// The switch is named after the row ("<objectName>Toggle").
+// The switch and the optional note under the description are named after the row ("<objectName>Toggle",
+// "<objectName>Note").
 RowLayout {
     id: row
 
     property string label
     property string description
+    // Said under the description while not empty.
+    property string note
     property bool checked
     signal toggled(bool value)
 
@@ -25,6 +28,16 @@ RowLayout {
         }
         CardDescription {
             text: row.description
+        }
+        BodyText {
+            objectName: row.objectName + "Note"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            visible: text !== ""
+            text: row.note
+            size: Theme.textXs
+            muted: true
+            wrapMode: Text.Wrap
         }
     }
 

@@ -62,36 +62,23 @@ SettingsPageCard {
         Layout.maximumWidth: 448
         spacing: 16
 
-        ColumnLayout {
+        SettingsPageTimeBlock {
+            objectName: "startTime"
             Layout.preferredWidth: hoursRow.columnWidth
-            spacing: 8
-
-            SettingsPageHeading {
-                id: startTimeHeading
-                text: "Start Time"
-            }
-            TimeField {
-                objectName: "startTimeField"
-                Accessible.name: startTimeHeading.text
-                value: card.hours.startTime
-                onValueEdited: time => card.hours.startTime = time
-            }
+            // Each field's message under it; the other column keeps to the top.
+            Layout.alignment: Qt.AlignTop
+            label: "Start Time"
+            value: card.hours.startTime
+            onStored: time => card.hours.startTime = time
         }
 
-        ColumnLayout {
+        SettingsPageTimeBlock {
+            objectName: "endTime"
             Layout.preferredWidth: hoursRow.columnWidth
-            spacing: 8
-
-            SettingsPageHeading {
-                id: endTimeHeading
-                text: "End Time"
-            }
-            TimeField {
-                objectName: "endTimeField"
-                Accessible.name: endTimeHeading.text
-                value: card.hours.endTime
-                onValueEdited: time => card.hours.endTime = time
-            }
+            Layout.alignment: Qt.AlignTop
+            label: "End Time"
+            value: card.hours.endTime
+            onStored: time => card.hours.endTime = time
         }
     }
 
