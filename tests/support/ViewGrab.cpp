@@ -2,9 +2,10 @@
 // Renders one window of the program to a PNG, for the screenshots: the window opens as the program
 // opens it, on a store seeded from a JSON file and a clock standing at a given moment, then the named
 // items are clicked in order.
-// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--click NAME]... [--wait MS]
-//          --out FILE
+// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--pause S] [--click NAME]...
+//          [--wait MS] --out FILE
 // --services starts the program's services first (the main window, hidden), so the live status is filled.
+// --pause pauses the live status for S seconds once the window is open, as the tray's pause entries do.
 #include "ViewHarness.h"
 #include "shell/SoftwareDrawing.h"
 #include "ui/Renderer.h"
@@ -67,8 +68,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption click(QStringLiteral("click"), QStringLiteral("item objectName"), QStringLiteral("name"));
     const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("ms before the grab"), QStringLiteral("ms"),
                                   QStringLiteral("1500"));
+    const QCommandLineOption pause(QStringLiteral("pause"), QStringLiteral("pause for seconds"), QStringLiteral("s"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("file"));
-    parser.addOptions({label, address, storeFile, now, size, services, click, wait, out});
+    parser.addOptions({label, address, storeFile, now, size, services, pause, click, wait, out});
     parser.process(app);
     if (!parser.isSet(out))
         parser.showHelp(2);
@@ -93,6 +95,8 @@ int main(int argc, char* argv[])
         window->show();
     }
     window->resize(windowSize);
+    if (parser.isSet(pause))
+        harness.status.pauseScheduler(parser.value(pause).toInt());
     settle(600);
 
     for (const QString& name : parser.values(click)) {
