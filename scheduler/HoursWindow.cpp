@@ -3,6 +3,8 @@
 
 #include "scheduler/ZoneOffsets.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace {
@@ -26,10 +28,21 @@ int minuteOfDay(const QString& time)
 
 } // namespace
 
+QByteArray zoneIdOf(const WorkingHours& hours)
+{
+    return hours.timezone && !hours.timezone->isEmpty() ? hours.timezone->toUtf8() : QTimeZone::systemTimeZoneId();
+}
+
 HoursWindow::HoursWindow(const WorkingHours& hours, const BreakDefinition& schedule)
     : m_weekdays(weekdayBits(hours.activeDays) & weekdayBits(schedule.activeDays)),
       m_startMinute(std::max(minuteOfDay(hours.startTime), minuteOfDay(schedule.startTime))),
       m_endMinute(std::min(minuteOfDay(hours.endTime), minuteOfDay(schedule.endTime)))
+{
+}
+
+HoursWindow::HoursWindow(const WorkingHours& hours)
+    : m_weekdays(weekdayBits(hours.activeDays)), m_startMinute(minuteOfDay(hours.startTime)),
+      m_endMinute(minuteOfDay(hours.endTime))
 {
 }
 

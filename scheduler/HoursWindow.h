@@ -4,7 +4,12 @@
 #include "model/AppSettings.h"
 #include "model/BreakDefinition.h"
 
+#include <QByteArray>
+
 class ZoneOffsets;
+
+// The zone the working hours are read in: their own, or the system's when they name none.
+QByteArray zoneIdOf(const WorkingHours& hours);
 
 // The working hours and one schedule's own days and hours, folded into one weekday set and one
 // minute range, read on the wall clock of the working hours' zone. Start inclusive, end
@@ -13,6 +18,8 @@ class HoursWindow
 {
 public:
     HoursWindow(const WorkingHours& hours, const BreakDefinition& schedule);
+    // The working hours alone, whatever any schedule allows.
+    explicit HoursWindow(const WorkingHours& hours);
 
     bool contains(qint64 utcMs, const ZoneOffsets& zone) const;
 

@@ -20,7 +20,6 @@
 #include "store/KeyValueStore.h"
 
 #include <QDebug>
-#include <QTimeZone>
 
 #include <variant>
 
@@ -404,9 +403,7 @@ void Scheduler::playCueFor(const BreakDefinition& breakDefinition)
 
 const ZoneOffsets& Scheduler::zoneOffsets()
 {
-    const std::optional<QString>& configured = m_services.settings.settings().workingHours.timezone;
-    const QByteArray zoneId =
-        configured && !configured->isEmpty() ? configured->toUtf8() : QTimeZone::systemTimeZoneId();
+    const QByteArray zoneId = zoneIdOf(m_services.settings.settings().workingHours);
     if (!m_zoneOffsets || m_zoneOffsets->zoneId() != zoneId)
         m_zoneOffsets = std::make_unique<ZoneOffsets>(zoneId);
     return *m_zoneOffsets;

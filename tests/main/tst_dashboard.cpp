@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ViewHarness.h"
 #include "model/BreakStore.h"
+#include "model/SettingsStore.h"
+#include "ui/main/DashboardTexts.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QQmlExtensionPlugin>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimeZone>
 
 Q_IMPORT_QML_PLUGIN(Restova_MainPlugin)
 
@@ -26,6 +31,8 @@ private slots:
     void theQuickBreakDialogStartsABreak();
     void theQuickBreakFormRefusesBadValues();
     void aPausedStatusShowsPausedAlone();
+    void aPauseSaysHowLongItLasts();
+    void outsideTheWorkingHoursTheCountdownSaysWhy();
     void noNextBreakShowsTheEmptyText();
     void theNextBreakFollowsARename();
     void aNextBreakKnownBeforeTheWindowSitsUnderTheCountdown();
@@ -33,6 +40,10 @@ private slots:
     void spaceOnASwitchTogglesItInPlace();
     void theShownPageButtonChangesNothing();
     void aShortWindowKeepsTheFooterInViewAndShowsTheFirstMessage();
+    void atTheNarrowestWidthNothingIsCutOff_data();
+    void atTheNarrowestWidthNothingIsCutOff();
+    void noBindingLoopAtAnyWidth_data();
+    void noBindingLoopAtAnyWidth();
 
 private:
     QQuickItem* item(const QString& name) const;
@@ -42,6 +53,10 @@ private:
     void typeInto(const QString& field, const QString& text);
     void type(const QString& text);
     QJsonArray storedBreaks() const;
+    void setBerlinOfficeHours();
+    void moveClockTo(const char* isoUtc);
+    // The line under the countdown takes room on the card, between the countdown and what follows it.
+    bool noteShown() const;
 
     std::unique_ptr<ViewHarness> m_harness;
     InterfaceWindow* m_window = nullptr;
@@ -105,6 +120,36 @@ void TestDashboard::typeInto(const QString& field, const QString& text)
 QJsonArray TestDashboard::storedBreaks() const
 {
     return m_harness->store.readStored(QLatin1String(BreakStore::breaksKey)).toArray();
+}
+
+void TestDashboard::setBerlinOfficeHours()
+{
+    SettingsStore& settings = m_harness->services->settings();
+    WorkingHours hours = settings.settings().workingHours;
+    hours.timezone = QStringLiteral("Europe/Berlin");
+    hours.activeDays = {1, 2, 3, 4, 5};
+    hours.startTime = QStringLiteral("09:00");
+    hours.endTime = QStringLiteral("18:00");
+    settings.updateSettings({{QStringLiteral("workingHours"), hours.toJson()}});
+}
+
+void TestDashboard::moveClockTo(const char* isoUtc)
+{
+    m_harness->clock.setNowMs(QDateTime::fromString(QString::fromLatin1(isoUtc), Qt::ISODate).toMSecsSinceEpoch());
+    // As after a night away: the overdue times start afresh and move into the hours, no break falls due.
+    m_harness->services->scheduler().updateGlobalNextBreak(m_harness->services->breaks().breaks());
+}
+
+bool TestDashboard::noteShown() const
+{
+    const QQuickItem* note = item(QStringLiteral("countdownNote"));
+    const QQuickItem* countdown = item(QStringLiteral("countdown"));
+    const QQuickItem* header = note->parentItem();
+    const qreal top = note->mapToScene(QPointF(0, 0)).y();
+    const qreal bottom = note->mapToScene(QPointF(0, note->height())).y();
+    const bool underTheCountdown = top >= countdown->mapToScene(QPointF(0, countdown->height())).y();
+    const bool insideTheCard = bottom <= header->mapToScene(QPointF(0, header->height())).y();
+    return note->isVisible() && note->height() > 0 && underTheCountdown && insideTheCard;
 }
 
 void TestDashboard::enterInTheNameFieldSubmitsTheNameAsTyped()
@@ -323,6 +368,58 @@ void TestDashboard::aPausedStatusShowsPausedAlone()
     QCOMPARE(item(QStringLiteral("pauseButton"))->property("text").toString(), QStringLiteral("Pause All"));
 }
 
+void TestDashboard::aPauseSaysHowLongItLasts()
+{
+    QQuickItem* note = item(QStringLiteral("countdownNote"));
+    QQuickItem* countdown = item(QStringLiteral("countdown"));
+    QVERIFY(note && countdown);
+    QTRY_VERIFY(!noteShown());
+
+    click(item(QStringLiteral("pauseButton")));
+    QCOMPARE(countdown->property("text").toString(), QStringLiteral("PAUSED"));
+    QCOMPARE(note->property("text").toString(), QStringLiteral("until you resume"));
+    QTRY_VERIFY(noteShown());
+
+    click(item(QStringLiteral("pauseButton")));
+    QTRY_VERIFY(!noteShown());
+
+    // As the tray pauses: for a time, whose end reads on the computer's own clock.
+    m_harness->status.pauseScheduler(1800);
+    const QString end = QDateTime::fromMSecsSinceEpoch(*m_harness->status.pauseExpiration(), Qt::LocalTime)
+                            .toString(QStringLiteral("HH:mm"));
+    QCOMPARE(note->property("text").toString(), QStringLiteral("until ") + end);
+    QTRY_VERIFY(noteShown());
+    QCOMPARE(countdown->property("text").toString(), QStringLiteral("PAUSED"));
+    QVERIFY(!item(QStringLiteral("nextBreakRow"))->isVisible());
+}
+
+void TestDashboard::outsideTheWorkingHoursTheCountdownSaysWhy()
+{
+    setBerlinOfficeHours();
+    QQuickItem* note = item(QStringLiteral("countdownNote"));
+    QVERIFY(note);
+
+    // Tuesday 20:57 in Berlin: the next break waits for Wednesday's working hours.
+    moveClockTo("2026-03-03T19:57:00Z");
+    const std::optional<qint64> next = m_harness->status.nextBreakAt();
+    QVERIFY(next);
+    const QDateTime nextInBerlin = QDateTime::fromMSecsSinceEpoch(*next, QTimeZone("Europe/Berlin"));
+    QCOMPARE(nextInBerlin.date(), QDate(2026, 3, 4));
+    QCOMPARE(note->property("text").toString(), QStringLiteral("Outside working hours: next break Wednesday ") +
+                                                    nextInBerlin.toString(QStringLiteral("HH:mm")));
+    QTRY_VERIFY(noteShown());
+    QVERIFY(item(QStringLiteral("nextBreakRow"))->isVisible());
+    const auto muted = [this](QQuickItem* text) {
+        return text->property("color") == item(QStringLiteral("nextBreakName"))->property("color");
+    };
+    QVERIFY(muted(note));
+
+    // Wednesday 09:00 in Berlin: inside again, the line goes.
+    moveClockTo("2026-03-04T08:00:00Z");
+    QCOMPARE(note->property("text").toString(), QString());
+    QTRY_VERIFY(!noteShown());
+}
+
 void TestDashboard::theNextBreakFollowsARename()
 {
     QTRY_VERIFY(m_harness->status.nextBreak());
@@ -471,6 +568,112 @@ void TestDashboard::aShortWindowKeepsTheFooterInViewAndShowsTheFirstMessage()
     QVERIFY2(shown.top() >= 0 && shown.bottom() <= scroller->height(),
              qPrintable(QStringLiteral("%1 to %2 of %3").arg(shown.top()).arg(shown.bottom()).arg(scroller->height())));
     QCOMPARE(storedBreaks().at(1).toObject().value("name").toString(), QStringLiteral("Eye Rest"));
+}
+
+void TestDashboard::atTheNarrowestWidthNothingIsCutOff_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("counting over a weekend") << false;
+    QTest::newRow("paused for a time") << true;
+}
+
+void TestDashboard::atTheNarrowestWidthNothingIsCutOff()
+{
+    QFETCH(bool, paused);
+    // Friday 19:00 in Berlin: the longest countdown, to Monday, with the longest note under it.
+    setBerlinOfficeHours();
+    moveClockTo("2026-03-06T18:00:00Z");
+    if (paused)
+        m_harness->status.pauseScheduler(3600);
+    QVERIFY(m_harness->status.remainingSeconds().value_or(0) > 60 * 3600);
+    m_window->resize(360, 700);
+    QTRY_COMPARE(m_window->width(), 360);
+    QQuickItem* header = item(QStringLiteral("dashboardHeader"));
+    QQuickItem* card = item(QStringLiteral("nextBreakCard"));
+    QVERIFY(header && card);
+    QTRY_COMPARE(item(QStringLiteral("content"))->width(), 360.0 - 64);
+    QTRY_VERIFY(noteShown());
+
+    // Everything shown in the header and the card ends inside the window.
+    QList<QQuickItem*> shownItems;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* parent) {
+        const QList<QQuickItem*> children = parent->childItems();
+        for (QQuickItem* child : children) {
+            if (child->isVisible() && child->width() > 0 && child->height() > 0) {
+                shownItems.append(child);
+                collect(child);
+            }
+        }
+    };
+    collect(header);
+    collect(card);
+    QVERIFY(shownItems.contains(item(QStringLiteral("countdown"))));
+    QVERIFY(shownItems.contains(item(QStringLiteral("countdownNote"))));
+    for (QQuickItem* shownItem : std::as_const(shownItems)) {
+        const qreal right = shownItem->mapToScene(QPointF(shownItem->width(), 0)).x();
+        QVERIFY2(right <= m_window->width(),
+                 qPrintable(QStringLiteral("%1 \"%2\" ends at %3")
+                                .arg(QString::fromLatin1(shownItem->metaObject()->className()), shownItem->objectName())
+                                .arg(right)));
+    }
+    // The buttons stand under the greeting, on more than one line.
+    QQuickItem* pause = item(QStringLiteral("pauseButton"));
+    QQuickItem* add = item(QStringLiteral("addBreakButton"));
+    QQuickItem* greeting = item(QStringLiteral("greeting"));
+    QVERIFY(pause->mapToScene(QPointF(0, 0)).y() > greeting->mapToScene(QPointF(0, greeting->height())).y());
+    QVERIFY(add->mapToScene(QPointF(0, 0)).y() >= pause->mapToScene(QPointF(0, pause->height())).y());
+    // The countdown is drawn smaller, but whole.
+    QQuickItem* countdown = item(QStringLiteral("countdown"));
+    QCOMPARE(countdown->property("text").toString(),
+             paused ? QStringLiteral("PAUSED") : formatCountdown(m_harness->status.remainingSeconds()));
+    QVERIFY(countdown->scale() < 1 || paused);
+}
+
+void TestDashboard::noBindingLoopAtAnyWidth_data()
+{
+    QTest::addColumn<int>("openedAt");
+    QTest::addColumn<int>("resizedTo");
+    QTest::newRow("the default size") << 950 << 950;
+    QTest::newRow("360 pixels") << 360 << 360;
+    QTest::newRow("narrowed to 360 pixels") << 950 << 360;
+    QTest::newRow("widened from 360 pixels") << 360 << 950;
+}
+
+namespace {
+
+QStringList loggedLoops;
+QtMessageHandler testLogHandler = nullptr;
+
+void catchBindingLoops(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("Binding loop")))
+        loggedLoops.append(message);
+    testLogHandler(type, context, message);
+}
+
+} // namespace
+
+void TestDashboard::noBindingLoopAtAnyWidth()
+{
+    QFETCH(int, openedAt);
+    QFETCH(int, resizedTo);
+    m_window = nullptr;
+    m_harness.reset();
+    loggedLoops.clear();
+    testLogHandler = qInstallMessageHandler(catchBindingLoops);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(testLogHandler); });
+
+    m_harness = std::make_unique<ViewHarness>();
+    m_window = m_harness->openMain();
+    m_window->resize(openedAt, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QTRY_VERIFY(item(QStringLiteral("breakCard3")));
+    QTRY_VERIFY(item(QStringLiteral("nextBreakRow"))->isVisible());
+    m_window->resize(resizedTo, 700);
+    QTRY_COMPARE(m_window->width(), resizedTo);
+    QTest::qWait(100);
+
+    QVERIFY2(loggedLoops.isEmpty(), qPrintable(loggedLoops.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDashboard)

@@ -32,6 +32,8 @@ private slots:
     void keysScroll();
     void fingerFlicks_data();
     void fingerFlicks();
+    void aSwitchedPageOpensAtItsTop_data();
+    void aSwitchedPageOpensAtItsTop();
 
 private:
     void addViewRows();
@@ -228,6 +230,44 @@ void TestPageScrolling::fingerFlicks()
     }
     QTest::touchEvent(m_window, screen).release(0, m_emptyPoint - QPoint(0, 150));
     QTRY_VERIFY(contentY() > 150.0);
+}
+
+void TestPageScrolling::aSwitchedPageOpensAtItsTop_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("dashboard to settings") << "dashboardButton"
+                                           << "settingsButton";
+    QTest::newRow("settings to dashboard") << "settingsButton"
+                                           << "dashboardButton";
+}
+
+void TestPageScrolling::aSwitchedPageOpensAtItsTop()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    // Narrow and short: both pages are far taller than the window.
+    m_window->resize(360, 400);
+    m_scroller = item(QStringLiteral("content"));
+    QVERIFY(m_scroller);
+    // An item of the page that button shows.
+    const auto anItemOf = [](const QString& button) {
+        return button == QLatin1String("settingsButton") ? QStringLiteral("launchAtStartupToggle")
+                                                         : QStringLiteral("breakCard3");
+    };
+    click(item(from));
+    QTRY_VERIFY(item(anItemOf(from)));
+    QTRY_VERIFY(m_scroller->property("lastY").toReal() > 600);
+    const qreal deep = m_scroller->property("lastY").toReal() - 100;
+    m_scroller->setProperty("contentY", deep);
+    QCOMPARE(contentY(), deep);
+
+    click(item(to));
+    QTRY_VERIFY(item(anItemOf(to)));
+    QCOMPARE(contentY(), 0.0);
+    // Still at the top once the new page has been laid out and drawn.
+    QTest::qWait(100);
+    QCOMPARE(contentY(), 0.0);
 }
 
 QTEST_MAIN(TestPageScrolling)

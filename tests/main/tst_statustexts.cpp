@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeClock.h"
+#include "TempStoreFile.h"
 #include "model/BreakDefinition.h"
+#include "model/SettingsStore.h"
 #include "scheduler/StatusStore.h"
+#include "store/KeyValueStore.h"
+#include "ui/main/DashboardTexts.h"
 #include "ui/main/StatusTexts.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -26,10 +32,41 @@ private slots:
     void everyChangeOfTheStatusReadsTheHour();
     void countdown_data();
     void countdown();
+    void countdownNote_data();
+    void countdownNote();
+    void theNoteFollowsTheWorkingHoursAndTheClock();
     void nothingIsShownBeforeFollowing();
 };
 
 namespace {
+
+// A window's settings on a store of their own, with the working hours a test gives them.
+struct Settings
+{
+    explicit Settings(const Clock& clock) : store(file.path(), clock), settings(store, [] { return false; })
+    {
+        settings.loadSettings();
+    }
+
+    void setWorkingHours(const QString& zone, const QString& start, const QString& end)
+    {
+        WorkingHours hours = settings.settings().workingHours;
+        hours.timezone = zone;
+        hours.activeDays = {1, 2, 3, 4, 5};
+        hours.startTime = start;
+        hours.endTime = end;
+        settings.updateSettings({{QStringLiteral("workingHours"), hours.toJson()}});
+    }
+
+    TempStoreFile file;
+    KeyValueStore store;
+    SettingsStore settings;
+};
+
+qint64 utc(const char* iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toMSecsSinceEpoch();
+}
 
 // A mid-July day, when no zone changes its clocks, read on this computer's own clock.
 qint64 localMoment(QTime time, int dayOfMonth = 15)
@@ -94,8 +131,9 @@ void TestStatusTexts::greetingFollowsTheHour()
     QFETCH(int, signalled);
     FakeClock clock(from);
     StatusStore status(clock);
+    Settings settings(clock);
     StatusTexts texts;
-    texts.follow(clock, status);
+    texts.follow(clock, status, settings.settings, QTimeZone::utc());
     QCOMPARE(texts.greeting(), before);
     QSignalSpy changed(&texts, &StatusTexts::greetingChanged);
 
@@ -121,8 +159,9 @@ void TestStatusTexts::everyChangeOfTheStatusReadsTheHour()
     QFETCH(Change, change);
     FakeClock clock(localMoment(QTime(11, 59, 59)));
     StatusStore status(clock);
+    Settings settings(clock);
     StatusTexts texts;
-    texts.follow(clock, status);
+    texts.follow(clock, status, settings.settings, QTimeZone::utc());
     QSignalSpy changed(&texts, &StatusTexts::greetingChanged);
 
     clock.setNowMs(localMoment(QTime(12, 0)));
@@ -160,8 +199,9 @@ void TestStatusTexts::countdown()
     FakeClock clock;
     StatusStore status(clock);
     status.setRemainingSeconds(seconds);
+    Settings settings(clock);
     StatusTexts texts;
-    texts.follow(clock, status);
+    texts.follow(clock, status, settings.settings, QTimeZone::utc());
     QSignalSpy changed(&texts, &StatusTexts::countdownChanged);
 
     if (paused)
@@ -170,6 +210,103 @@ void TestStatusTexts::countdown()
 
     QCOMPARE(texts.countdown(), text);
     QCOMPARE(changed.size(), signalled);
+}
+
+void TestStatusTexts::countdownNote_data()
+{
+    QTest::addColumn<QString>("workingZone");
+    QTest::addColumn<qint64>("now");
+    QTest::addColumn<std::optional<qint64>>("nextBreakAt");
+    QTest::addColumn<std::optional<int>>("pausedForSeconds");
+    QTest::addColumn<QString>("localZone");
+    QTest::addColumn<QString>("note");
+    using At = std::optional<qint64>;
+    using Pause = std::optional<int>;
+    const QString berlin = QStringLiteral("Europe/Berlin");
+    const QString newYork = QStringLiteral("America/New_York");
+    // Working hours Monday to Friday, 09:00 to 18:00. In March 2026 Berlin is an hour ahead of UTC and New York
+    // five hours behind; 2026-03-03 is a Tuesday, 2026-03-07 a Saturday.
+    QTest::newRow("inside the working hours")
+        << berlin << utc("2026-03-03T09:00:00Z") << At(utc("2026-03-03T09:30:00Z")) << Pause() << newYork << "";
+    QTest::newRow("at their start") << berlin << utc("2026-03-03T08:00:00Z") << At(utc("2026-03-03T08:45:00Z"))
+                                    << Pause() << newYork << "";
+    QTest::newRow("at their end") << berlin << utc("2026-03-03T17:00:00Z") << At(utc("2026-03-04T08:15:00Z")) << Pause()
+                                  << newYork << "Outside working hours: next break Wednesday 09:15";
+    QTest::newRow("late in the evening") << berlin << utc("2026-03-03T19:57:00Z") << At(utc("2026-03-04T08:15:00Z"))
+                                         << Pause() << newYork << "Outside working hours: next break Wednesday 09:15";
+    QTest::newRow("on a Saturday") << berlin << utc("2026-03-07T10:00:00Z") << At(utc("2026-03-09T08:00:00Z"))
+                                   << Pause() << newYork << "Outside working hours: next break Monday 09:00";
+    // 21:00 on Tuesday in Tokyo is noon in Berlin: outside by the working hours' clock, inside by Berlin's.
+    QTest::newRow("on the working hours' clock")
+        << QStringLiteral("Asia/Tokyo") << utc("2026-03-03T12:00:00Z") << At(utc("2026-03-04T00:15:00Z")) << Pause()
+        << berlin << "Outside working hours: next break Wednesday 09:15";
+    QTest::newRow("outside, with no next break")
+        << berlin << utc("2026-03-03T19:57:00Z") << At() << Pause() << newYork << "";
+    QTest::newRow("paused for half an hour, on the computer's clock")
+        << berlin << utc("2026-03-03T10:00:00Z") << At(utc("2026-03-03T10:30:00Z")) << Pause(1800) << newYork
+        << "until 05:30";
+    QTest::newRow("paused until resumed") << berlin << utc("2026-03-03T10:00:00Z") << At(utc("2026-03-03T10:30:00Z"))
+                                          << Pause(0) << newYork << "until you resume";
+    QTest::newRow("paused outside the working hours")
+        << berlin << utc("2026-03-03T19:57:00Z") << At(utc("2026-03-04T08:15:00Z")) << Pause(3600) << berlin
+        << "until 21:57";
+}
+
+void TestStatusTexts::countdownNote()
+{
+    QFETCH(QString, workingZone);
+    QFETCH(qint64, now);
+    QFETCH(std::optional<qint64>, nextBreakAt);
+    QFETCH(std::optional<int>, pausedForSeconds);
+    QFETCH(QString, localZone);
+    QFETCH(QString, note);
+    FakeClock clock(now);
+    StatusStore status(clock);
+    Settings settings(clock);
+    settings.setWorkingHours(workingZone, QStringLiteral("09:00"), QStringLiteral("18:00"));
+    StatusTexts texts;
+    texts.follow(clock, status, settings.settings, QTimeZone(localZone.toUtf8()));
+
+    if (nextBreakAt)
+        status.setNextBreak(someBreak(), nextBreakAt);
+    status.setRemainingSeconds(nextBreakAt ? std::optional<double>((*nextBreakAt - now) / 1000.0) : std::nullopt);
+    if (pausedForSeconds)
+        status.pauseScheduler(*pausedForSeconds);
+
+    QCOMPARE(texts.countdownNote(), note);
+    // The countdown itself stays as it always reads.
+    QCOMPARE(texts.countdown(),
+             pausedForSeconds ? QStringLiteral("PAUSED") : formatCountdown(status.remainingSeconds()));
+}
+
+void TestStatusTexts::theNoteFollowsTheWorkingHoursAndTheClock()
+{
+    const QString outside = QStringLiteral("Outside working hours: next break Wednesday 09:15");
+    FakeClock clock(utc("2026-03-03T19:57:00Z"));
+    StatusStore status(clock);
+    Settings settings(clock);
+    settings.setWorkingHours(QStringLiteral("Europe/Berlin"), QStringLiteral("09:00"), QStringLiteral("18:00"));
+    StatusTexts texts;
+    texts.follow(clock, status, settings.settings, QTimeZone::utc());
+    status.setNextBreak(someBreak(), utc("2026-03-04T08:15:00Z"));
+    QCOMPARE(texts.countdownNote(), outside);
+    QSignalSpy changed(&texts, &StatusTexts::countdownNoteChanged);
+
+    // A longer day takes the present in; the next break keeps its time.
+    settings.setWorkingHours(QStringLiteral("Europe/Berlin"), QStringLiteral("09:00"), QStringLiteral("22:00"));
+    QCOMPARE(texts.countdownNote(), QString());
+    QCOMPARE(changed.size(), 1);
+
+    // The day ends at 22:00; the next second of the countdown reads the clock again.
+    clock.setNowMs(utc("2026-03-03T21:00:00Z"));
+    status.setRemainingSeconds(40'000);
+    QCOMPARE(texts.countdownNote(), outside);
+    QCOMPARE(changed.size(), 2);
+
+    // Seconds that change nothing else leave the note as it is.
+    clock.advanceMs(1000);
+    status.setRemainingSeconds(39'999);
+    QCOMPARE(changed.size(), 2);
 }
 
 void TestStatusTexts::nothingIsShownBeforeFollowing()
@@ -183,6 +320,7 @@ void TestStatusTexts::nothingIsShownBeforeFollowing()
 
     QCOMPARE(texts.countdown(), QString());
     QCOMPARE(texts.greeting(), QString());
+    QCOMPARE(texts.countdownNote(), QString());
     QCOMPARE(changed.size(), 0);
 }
 

@@ -17,6 +17,10 @@ class TestHoursWindow : public QObject
 private slots:
     void moments_data();
     void moments();
+    void workingHoursAlone_data();
+    void workingHoursAlone();
+    void zoneOfTheWorkingHours_data();
+    void zoneOfTheWorkingHours();
     void matchesPlainConversion_data();
     void matchesPlainConversion();
 };
@@ -83,10 +87,10 @@ void TestHoursWindow::moments_data()
         << hours("Asia/Shanghai", weekdays, "09:00", "18:00") << allDay << utc("2026-03-06T16:30:00Z") << false;
     QTest::newRow("zone behind UTC: early Saturday UTC is still Friday there")
         << hours("America/New_York", weekdays, "09:00", "23:00") << allDay << utc("2026-03-07T02:00:00Z") << true;
-    QTest::newRow("summer time in Berlin") << hours("Europe/Berlin", weekdays, "09:00", "18:00") << allDay
-                                          << utc("2026-07-03T07:00:00Z") << true;
-    QTest::newRow("winter time in Berlin") << hours("Europe/Berlin", weekdays, "09:00", "18:00") << allDay
-                                          << utc("2026-01-09T07:30:00Z") << false;
+    QTest::newRow("summer time in Berlin")
+        << hours("Europe/Berlin", weekdays, "09:00", "18:00") << allDay << utc("2026-07-03T07:00:00Z") << true;
+    QTest::newRow("winter time in Berlin")
+        << hours("Europe/Berlin", weekdays, "09:00", "18:00") << allDay << utc("2026-01-09T07:30:00Z") << false;
 }
 
 void TestHoursWindow::moments()
@@ -97,6 +101,50 @@ void TestHoursWindow::moments()
     QFETCH(bool, inside);
     const ZoneOffsets zone(working.timezone->toUtf8());
     QCOMPARE(HoursWindow(working, own).contains(moment, zone), inside);
+}
+
+void TestHoursWindow::workingHoursAlone_data()
+{
+    QTest::addColumn<qint64>("moment");
+    QTest::addColumn<bool>("inside");
+    QTest::addColumn<bool>("insideTheSchedule");
+    // 2026-03-06 is a Friday, 2026-03-07 a Saturday; Berlin is an hour ahead of UTC in March.
+    QTest::newRow("start is inclusive") << utc("2026-03-06T08:00:00Z") << true << false;
+    QTest::newRow("a second before start") << utc("2026-03-06T07:59:59Z") << false << false;
+    QTest::newRow("inside the schedule's hour") << utc("2026-03-06T09:30:00Z") << true << true;
+    QTest::newRow("last minute of the day") << utc("2026-03-06T16:59:00Z") << true << false;
+    QTest::newRow("end is exclusive") << utc("2026-03-06T17:00:00Z") << false << false;
+    QTest::newRow("weekend") << utc("2026-03-07T09:30:00Z") << false << false;
+}
+
+void TestHoursWindow::workingHoursAlone()
+{
+    QFETCH(qint64, moment);
+    QFETCH(bool, inside);
+    QFETCH(bool, insideTheSchedule);
+    const WorkingHours office = hours("Europe/Berlin", weekdays, "09:00", "18:00");
+    const ZoneOffsets zone(zoneIdOf(office));
+    QCOMPARE(HoursWindow(office).contains(moment, zone), inside);
+    // A schedule of one hour on Fridays narrows the day; the working hours alone know nothing of it.
+    QCOMPARE(HoursWindow(office, schedule({5}, "10:00", "11:00")).contains(moment, zone), insideTheSchedule);
+}
+
+void TestHoursWindow::zoneOfTheWorkingHours_data()
+{
+    QTest::addColumn<std::optional<QString>>("named");
+    QTest::addColumn<QByteArray>("zoneId");
+    QTest::newRow("their own") << std::optional<QString>(QStringLiteral("Asia/Tokyo")) << QByteArray("Asia/Tokyo");
+    QTest::newRow("empty: the system's") << std::optional<QString>(QString()) << QTimeZone::systemTimeZoneId();
+    QTest::newRow("absent: the system's") << std::optional<QString>() << QTimeZone::systemTimeZoneId();
+}
+
+void TestHoursWindow::zoneOfTheWorkingHours()
+{
+    QFETCH(std::optional<QString>, named);
+    QFETCH(QByteArray, zoneId);
+    WorkingHours working = hours("UTC", weekdays, "09:00", "18:00");
+    working.timezone = named;
+    QCOMPARE(zoneIdOf(working), zoneId);
 }
 
 void TestHoursWindow::matchesPlainConversion_data()

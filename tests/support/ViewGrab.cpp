@@ -3,10 +3,11 @@
 // opens it, on a store seeded from a JSON file and a clock standing at a given moment, then the named
 // items are clicked in order (a click given as NAME=TEXT then types TEXT over the clicked field's text), then
 // the named keys are pressed in order.
-// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--click NAME[=TEXT]]...
-//          [--key KEY]... [--wait MS] --out FILE
+// Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--pause S]
+//          [--click NAME[=TEXT]]... [--key KEY]... [--wait MS] --out FILE
 // A key is named as Qt names it: Tab, Space, Return, E.
 // --services starts the program's services first (the main window, hidden), so the live status is filled.
+// --pause pauses the live status for S seconds once the window is open, as the tray's pause entries do.
 #include "ViewHarness.h"
 #include "shell/SoftwareDrawing.h"
 #include "ui/Renderer.h"
@@ -72,8 +73,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("key name"), QStringLiteral("key"));
     const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("ms before the grab"), QStringLiteral("ms"),
                                   QStringLiteral("1500"));
+    const QCommandLineOption pause(QStringLiteral("pause"), QStringLiteral("pause for seconds"), QStringLiteral("s"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("file"));
-    parser.addOptions({label, address, storeFile, now, size, services, click, key, wait, out});
+    parser.addOptions({label, address, storeFile, now, size, services, pause, click, key, wait, out});
     parser.process(app);
     if (!parser.isSet(out))
         parser.showHelp(2);
@@ -98,6 +100,8 @@ int main(int argc, char* argv[])
         window->show();
     }
     window->resize(windowSize);
+    if (parser.isSet(pause))
+        harness.status.pauseScheduler(parser.value(pause).toInt());
     settle(600);
 
     for (const QString& step : parser.values(click)) {

@@ -28,6 +28,7 @@ Item {
     StatusTextsModel {
         id: liveTexts
         program: Program
+        settingsStore: page.settingsStore
     }
 
     BreakListModel {
@@ -42,6 +43,7 @@ Item {
 
         GridLayout {
             id: header
+            objectName: "dashboardHeader"
             Layout.fillWidth: true
             columns: page.wide ? 2 : 1
             rowSpacing: 16
@@ -83,11 +85,20 @@ Item {
                 }
             }
 
-            Row {
+            // One line beside the greeting; under it, as many lines as the width needs. Its width never follows
+            // its own wrapping: the line's full width is asked for, and a narrow header gives less.
+            Flow {
+                objectName: "headerButtons"
                 Layout.alignment: page.wide ? Qt.AlignRight | Qt.AlignBottom : Qt.AlignLeft | Qt.AlignBottom
+                Layout.fillWidth: !page.wide
+                Layout.preferredWidth: pauseButton.implicitWidth + quickBreakButton.implicitWidth
+                                       + addBreakButton.implicitWidth + 2 * spacing
+                Layout.minimumWidth: Math.max(pauseButton.implicitWidth, quickBreakButton.implicitWidth,
+                                              addBreakButton.implicitWidth)
                 spacing: 8
 
                 Button {
+                    id: pauseButton
                     objectName: "pauseButton"
                     variant: Button.Variant.Outline
                     iconName: page.status.isPaused ? "play" : "pause"
@@ -102,6 +113,7 @@ Item {
 
                 // Its zap is drawn in `primary`, which in both palettes is the outline button's own text colour.
                 Button {
+                    id: quickBreakButton
                     objectName: "quickBreakButton"
                     variant: Button.Variant.Outline
                     iconName: "zap"
@@ -110,6 +122,7 @@ Item {
                 }
 
                 Button {
+                    id: addBreakButton
                     objectName: "addBreakButton"
                     variant: Button.Variant.Primary
                     iconName: "plus"
@@ -120,9 +133,11 @@ Item {
         }
 
         NextBreakCard {
+            objectName: "nextBreakCard"
             Layout.fillWidth: true
             status: page.status
             countdown: liveTexts.countdown
+            countdownNote: liveTexts.countdownNote
         }
 
         ColumnLayout {

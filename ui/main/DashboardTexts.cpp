@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/DashboardTexts.h"
 
+#include "scheduler/ZoneOffsets.h"
+
 #include <QDateTime>
 #include <QLocale>
+#include <QTimeZone>
+
+#include <array>
 
 #include <cmath>
 
@@ -11,6 +16,11 @@ namespace {
 QString twoDigits(qint64 value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString hoursAndMinutes(int minuteOfDay)
+{
+    return QStringLiteral("%1:%2").arg(twoDigits(minuteOfDay / 60), twoDigits(minuteOfDay % 60));
 }
 
 } // namespace
@@ -26,6 +36,25 @@ QString formatCountdown(std::optional<double> seconds)
     if (hours > 0)
         return QStringLiteral("%1h %2m %3s").arg(hours).arg(twoDigits(minutes), twoDigits(rest));
     return QStringLiteral("%1:%2").arg(twoDigits(minutes), twoDigits(rest));
+}
+
+QString outsideHoursNote(qint64 nextBreakAt, const ZoneOffsets& workingHoursZone)
+{
+    // Fixed English names, as every text of the program, whatever the computer's language.
+    static const std::array<QString, 7> weekdays{
+        QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+        QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday")};
+    const ZoneOffsets::WallClock at = workingHoursZone.wallClockAt(nextBreakAt);
+    return QStringLiteral("Outside working hours: next break %1 %2")
+        .arg(weekdays.at(at.weekday), hoursAndMinutes(at.minuteOfDay));
+}
+
+QString pauseNote(std::optional<qint64> pauseExpiration, const QTimeZone& zone)
+{
+    if (!pauseExpiration)
+        return QStringLiteral("until you resume");
+    const QTime at = QDateTime::fromMSecsSinceEpoch(*pauseExpiration, zone).time();
+    return QStringLiteral("until ") + hoursAndMinutes(at.hour() * 60 + at.minute());
 }
 
 QString greetingOfHour(int hour)

@@ -19,10 +19,11 @@ Item {
     readonly property bool wide: Window.width >= Theme.breakpointMedium
     readonly property real pagePadding: wide ? 48 : 32
 
-    // A page is built afresh each time it is switched to, with the window's stores.
+    // A page is built afresh each time it is switched to, with the window's stores, and opens at its top.
     function showPage() {
         const page = settingsStore.currentView === "dashboard" ? "DashboardPage.qml" : "SettingsPage.qml";
         pageLoader.setSource(page, { settingsStore: frame.settingsStore, breakStore: frame.breakStore });
+        content.scrollTo(0);
     }
 
     Component.onCompleted: showPage()

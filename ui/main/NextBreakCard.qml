@@ -13,6 +13,7 @@ Card {
     required property StatusStore status
     // "PAUSED" or the time left, as the live texts write it.
     required property string countdown
+    required property string countdownNote
     readonly property QtObject nextBreak: nextBreakSource.row
     readonly property bool hasNext: nextBreak !== null
 
@@ -34,10 +35,17 @@ Card {
             font.weight: Theme.weightMedium
         }
 
+        // Drawn smaller, whole, on a card narrower than it; read off the card, which the page sizes, so the
+        // header's own layout never waits on it.
         CountdownText {
             objectName: "countdown"
+            readonly property real fit: Math.min(1, (card.width - 48) / Math.max(1, implicitWidth))
+
             Layout.fillWidth: true
             Layout.topMargin: 8
+            Layout.preferredHeight: implicitHeight * fit
+            transformOrigin: Item.TopLeft
+            scale: fit
             text: card.countdown
             color: card.colors.foreground
             font.family: Theme.fontFamily
@@ -45,6 +53,18 @@ Card {
             font.weight: Theme.weightLight
             font.letterSpacing: Theme.trackingTight * Theme.text5xl.size
             lineHeight: Theme.text5xl.line
+        }
+
+        BodyText {
+            objectName: "countdownNote"
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            visible: text !== ""
+            text: card.countdownNote
+            size: Theme.textBase
+            muted: true
+            naturalLineHeight: true
+            wrapMode: Text.Wrap
         }
 
         RowLayout {

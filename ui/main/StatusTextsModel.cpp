@@ -7,9 +7,9 @@ StatusTextsModel::StatusTextsModel(QObject* parent) : StatusTexts(parent) {}
 
 void StatusTextsModel::componentComplete()
 {
-    if (!m_program) {
-        qCWarning(lcInterface, "The dashboard's live texts lack the program and show nothing");
+    if (!m_program || !m_settingsStore) {
+        qCWarning(lcInterface, "The dashboard's live texts lack the program or the settings and show nothing");
         return;
     }
-    follow(m_program->clock(), *m_program->status());
+    follow(m_program->clock(), *m_program->status(), *m_settingsStore, QTimeZone::systemTimeZone());
 }
