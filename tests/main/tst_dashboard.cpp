@@ -39,6 +39,8 @@ private slots:
     void deletingAsksFirst();
     void spaceOnASwitchTogglesItInPlace();
     void theShownPageButtonChangesNothing();
+    void theEditorsLinesStandOnWholePixels_data();
+    void theEditorsLinesStandOnWholePixels();
     void aShortWindowKeepsTheFooterInViewAndShowsTheFirstMessage();
     void atTheNarrowestWidthNothingIsCutOff_data();
     void atTheNarrowestWidthNothingIsCutOff();
@@ -674,6 +676,52 @@ void TestDashboard::noBindingLoopAtAnyWidth()
     QTest::qWait(100);
 
     QVERIFY2(loggedLoops.isEmpty(), qPrintable(loggedLoops.join(QLatin1Char('\n'))));
+}
+
+namespace {
+
+// The one-pixel rectangles drawn below `root`: the dividers.
+void collectLines(QQuickItem* root, QList<QQuickItem*>& lines)
+{
+    const QList<QQuickItem*> children = root->childItems();
+    for (QQuickItem* child : children) {
+        if (child->isVisible() && child->height() == 1 && child->inherits("QQuickRectangle"))
+            lines.append(child);
+        collectLines(child, lines);
+    }
+}
+
+} // namespace
+
+void TestDashboard::theEditorsLinesStandOnWholePixels_data()
+{
+    QTest::addColumn<int>("windowHeight");
+    // Both parities: a dialog centred in the window may land half a pixel down in one of them.
+    QTest::newRow("even") << 700;
+    QTest::newRow("odd") << 701;
+}
+
+void TestDashboard::theEditorsLinesStandOnWholePixels()
+{
+    QFETCH(int, windowHeight);
+    m_window->resize(950, windowHeight);
+    click(item(QStringLiteral("addBreakButton")));
+    QQuickItem* form = nullptr;
+    QTRY_VERIFY((form = item(QStringLiteral("breakEditorForm"))));
+    QTest::qWait(50);
+
+    // A one-pixel line half a pixel off the grid is not drawn at all.
+    QList<QQuickItem*> lines;
+    collectLines(m_window->contentItem(), lines);
+    int inDialog = 0;
+    for (QQuickItem* line : std::as_const(lines)) {
+        const QPointF at = line->mapToScene(QPointF(0, 0));
+        QVERIFY2(at.y() == qRound(at.y()), qPrintable(QStringLiteral("a line at y %1").arg(at.y())));
+        if (line->width() > 400)
+            ++inDialog;
+    }
+    // The advanced section's top line and the footer's.
+    QVERIFY(inDialog >= 2);
 }
 
 QTEST_MAIN(TestDashboard)

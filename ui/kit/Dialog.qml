@@ -74,10 +74,12 @@ Item {
             modal: true
             focus: true
             closePolicy: T.Popup.NoAutoClose
-            anchors.centerIn: parent
+            // Centred on whole pixels: a one-pixel line at half a pixel is not drawn at all.
+            x: parent ? Math.round((parent.width - width) / 2) : 0
+            y: parent ? Math.round((parent.height - height) / 2) : 0
             width: Math.min(512, parent ? parent.width : 512)
             implicitHeight: contentHeight + topPadding + bottomPadding
-            height: Math.min(implicitHeight, (parent ? parent.height : implicitHeight) * 0.9)
+            height: Math.round(Math.min(implicitHeight, (parent ? parent.height : implicitHeight) * 0.9))
             padding: 24
 
             T.Overlay.modal: Item {
