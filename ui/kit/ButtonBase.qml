@@ -14,7 +14,8 @@ Pressable {
     property real radius: Theme.radiusMedium
     // Names the button under the pointer and for assistive technology; an IconButton's usual name.
     property string toolTip: ""
-    readonly property alias toolTipPopup: tip
+    // Null while the button has no tooltip.
+    readonly property ToolTip toolTipPopup: tipLoader.item
     readonly property ThemePalette colors: Theme.colorsFor(Window.window)
     // What outline and ghost buttons take from their surroundings.
     property color inheritedColor: colors.foreground
@@ -86,11 +87,15 @@ Pressable {
         cursorShape: Qt.PointingHandCursor
     }
 
-    ToolTip {
-        id: tip
-        parent: control
-        // Also for a keyboard user, whom the tooltip tells what a pictogram alone means.
-        visible: control.toolTip !== "" && (control.hovered || control.visualFocus)
-        text: control.toolTip
+    // Made only for a button that has a tooltip: most have none, and a tooltip's items are many.
+    Loader {
+        id: tipLoader
+        active: control.toolTip !== ""
+        sourceComponent: ToolTip {
+            parent: control
+            // Also for a keyboard user, whom the tooltip tells what a pictogram alone means.
+            visible: control.hovered || control.visualFocus
+            text: control.toolTip
+        }
     }
 }
