@@ -16,6 +16,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/qml-runtime-packages restova_qml_runtime REGEX "^[^#]")
+# Qt's Wayland platform, for a Wayland session without Xwayland: a plugin, which dpkg-shlibdeps cannot see either.
+list(APPEND restova_qml_runtime qt6-wayland)
 list(JOIN restova_qml_runtime ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-color-emoji")
 

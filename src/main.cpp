@@ -2,6 +2,7 @@
 #include "base/AppIdentity.h"
 #include "base/AppVersion.h"
 #include "shell/ApplicationIcon.h"
+#include "shell/DisplayPlatform.h"
 #include "shell/SoftwareDrawing.h"
 #include "src/AppServices.h"
 #include "src/SingleInstance.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     if (instance.handOverToRunningCopy(argumentsOf(argc, argv)))
         return 0;
 
+    DisplayPlatform::apply();
     prepareSoftwareDrawing();
     // Qt's own options (-style, -qwindowtitle, -platform...) are not read either: arguments change nothing.
     int qtArgc = 1;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StoreSeed.h"
 
+#include "DesktopSession.h"
 #include "StoreFile.h"
-#include "TestDesktop.h"
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
 
@@ -61,7 +61,7 @@ QJsonObject StoreSeed::contents() const
             {QLatin1String(ScheduleState::storeKey), m_state.toJson()}};
 }
 
-bool StoreSeed::applyTo(TestDesktop& desktop) const
+bool StoreSeed::applyTo(DesktopSession& desktop) const
 {
     desktop.setEnvironmentVariable(QStringLiteral("TZ"), m_zone);
     return StoreFile(desktop.storeFilePath()).write(contents());

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QString>
 
-class TestDesktop;
+class DesktopSession;
 
 // What a scenario finds in the store at its first start: the usual four breaks, every day and hour inside
 // the working hours, and every break an hour away unless the scenario brings one nearer.
@@ -24,7 +24,7 @@ public:
     StoreSeed& bringForward(const QString& breakId, qint64 dueAt, int durationSeconds, int skipAfterSeconds);
 
     // Writes the store file of `desktop` and gives restova the working hours' zone as the system's.
-    bool applyTo(TestDesktop& desktop) const;
+    bool applyTo(DesktopSession& desktop) const;
 
 private:
     QJsonObject contents() const;

@@ -16,13 +16,11 @@
 
 namespace {
 // Generous: two test desktops and a build may share two cores.
-constexpr int startTimeoutMs = 30000;
-constexpr int stopTimeoutMs = 5000;
+constexpr int partStartTimeoutMs = 30000;
 constexpr int pollMs = 50;
 // A search that meets a window going away fails with an X error; the next one walks the tree afresh.
 constexpr int searchAttempts = 5;
 constexpr int searchTimeoutMs = 10000;
-constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 struct Monitor
 {
@@ -40,17 +38,6 @@ const QStringList trayArguments =
     QStringLiteral("--edge top --align left --margin 800 --widthtype request --height 24 --monitor 0")
         .split(QLatin1Char(' '));
 
-// The first line a program prints on standard output, e.g. a display number or a bus address.
-std::optional<QString> firstLine(QProcess& process)
-{
-    QDeadlineTimer deadline(startTimeoutMs);
-    while (!process.canReadLine()) {
-        if (deadline.hasExpired() || !process.waitForReadyRead(int(deadline.remainingTime())))
-            return std::nullopt;
-    }
-    return QString::fromLocal8Bit(process.readLine()).trimmed();
-}
-
 int xwininfoValue(const QString& report, const QString& field)
 {
     const QRegularExpression pattern(QStringLiteral("^\\s*%1:\\s*(-?\\d+)").arg(QRegularExpression::escape(field)),
@@ -58,53 +45,26 @@ int xwininfoValue(const QString& report, const QString& field)
     return pattern.match(report).captured(1).toInt();
 }
 
-QString failure(const QString& what, QProcess& process)
-{
-    const QString state = process.state() == QProcess::NotRunning
-                              ? QStringLiteral("ended with code %1").arg(process.exitCode())
-                              : QStringLiteral("still running");
-    return QStringLiteral("%1 (%2): %3 %4 %5")
-        .arg(what, state, process.errorString(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-             QString::fromLocal8Bit(process.readAllStandardError()));
-}
 } // namespace
 
 TestDesktop::TestDesktop()
 {
-    QDir root(m_root.path());
-    for (const auto* folder : {"home", "home/.local/share", "home/.config", "home/.cache", "runtime"})
-        root.mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")), ownerOnly);
-
-    m_environment = QProcessEnvironment::systemEnvironment();
-    for (const auto* inherited :
-         {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS",
-          "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "PULSE_SERVER"})
-        m_environment.remove(QString::fromLatin1(inherited));
-    m_environment.insert(QStringLiteral("HOME"), homePath());
-    m_environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHomePath());
-    m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHomePath());
-    m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("home/.cache")));
-    m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
-    m_environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+    setEnvironmentVariable(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
 }
 
 TestDesktop::~TestDesktop()
 {
-    for (auto process = m_processes.rbegin(); process != m_processes.rend(); ++process)
-        stop(process->get());
+    stopAll();
 }
 
 bool TestDesktop::start(Tray tray)
 {
     QString audioError;
-    if (!m_root.isValid() || !startXServer() || !addMonitors() || !startSessionBus() || !startWindowManager() ||
+    if (!hasHome() || !startXServer() || !addMonitors() || !startSessionBus() || !startWindowManager() ||
         (tray == Tray::Running && !startTray()))
         return false;
-    if (!m_audio.start(*this, &audioError)) {
-        m_error = audioError;
-        return false;
-    }
+    if (!m_audio.start(*this, &audioError))
+        return fail(audioError);
     return true;
 }
 
@@ -116,38 +76,6 @@ QList<QRect> TestDesktop::monitors()
     return geometries;
 }
 
-QString TestDesktop::restovaExecutable()
-{
-    return QStringLiteral(RESTOVA_EXECUTABLE);
-}
-
-QString TestDesktop::homePath() const
-{
-    return QDir(m_root.path()).filePath(QStringLiteral("home"));
-}
-
-QString TestDesktop::dataHomePath() const
-{
-    return QDir(homePath()).filePath(QStringLiteral(".local/share"));
-}
-
-QString TestDesktop::configHomePath() const
-{
-    return QDir(homePath()).filePath(QStringLiteral(".config"));
-}
-
-QString TestDesktop::storeFilePath() const
-{
-    return QDir(dataHomePath())
-        .filePath(QLatin1String(AppIdentity::applicationId) + QLatin1Char('/') +
-                  QLatin1String(KeyValueStore::fileName));
-}
-
-void TestDesktop::setEnvironmentVariable(const QString& name, const QString& value)
-{
-    m_environment.insert(name, value);
-}
-
 bool TestDesktop::startXServer()
 {
     // -displayfd lets the server pick a free display and tell us which; -noreset keeps it (and the
@@ -156,12 +84,11 @@ bool TestDesktop::startXServer()
         launch(QStringLiteral("Xvfb"),
                {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                 screenSize, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
-    const std::optional<QString> number = firstLine(*server);
+    const std::optional<QString> number = firstLine(*server, partStartTimeoutMs);
     if (!number) {
-        m_error = failure(QStringLiteral("Xvfb did not start"), *server);
-        return false;
+        return fail(failure(QStringLiteral("Xvfb did not start"), *server));
     }
-    m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + *number);
+    setEnvironmentVariable(QStringLiteral("DISPLAY"), QLatin1Char(':') + *number);
     return true;
 }
 
@@ -175,8 +102,7 @@ bool TestDesktop::addMonitors()
         // The first monitor shows the server's one output; the others are areas of the same screen.
         if (!run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QString::fromLatin1(monitor.name), geometry,
                                             first ? QStringLiteral("screen") : QStringLiteral("none")})) {
-            m_error = QStringLiteral("xrandr could not set up the monitor ") + QString::fromLatin1(monitor.name);
-            return false;
+            return fail(QStringLiteral("xrandr could not set up the monitor ") + QString::fromLatin1(monitor.name));
         }
         first = false;
     }
@@ -187,13 +113,11 @@ bool TestDesktop::startSessionBus()
 {
     m_bus.emplace();
     if (m_bus->address().isEmpty()) {
-        m_error = QStringLiteral("the session bus did not start");
-        return false;
+        return fail(QStringLiteral("the session bus did not start"));
     }
-    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus->address());
+    setEnvironmentVariable(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus->address());
     if (!m_notifications.start(m_bus->address())) {
-        m_error = QStringLiteral("the notification listener could not take its name on the bus");
-        return false;
+        return fail(QStringLiteral("the notification listener could not take its name on the bus"));
     }
     return true;
 }
@@ -203,13 +127,12 @@ bool TestDesktop::startWindowManager()
     QProcess* manager = launch(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     // Openbox announces itself at once but sets up the desktops and the work area a moment later; a dock
     // mapped in between (the tray) is never shown.
-    QDeadlineTimer deadline(startTimeoutMs);
+    QDeadlineTimer deadline(partStartTimeoutMs);
     while (!run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
                 .value_or(QByteArray())
                 .contains(" = ")) {
         if (deadline.hasExpired() || manager->state() == QProcess::NotRunning) {
-            m_error = failure(QStringLiteral("openbox did not start"), *manager);
-            return false;
+            return fail(failure(QStringLiteral("openbox did not start"), *manager));
         }
         QTest::qWait(pollMs);
     }
@@ -221,11 +144,10 @@ bool TestDesktop::startWindowManager()
 bool TestDesktop::startTray()
 {
     QProcess* tray = launch(QStringLiteral("trayer"), trayArguments);
-    QDeadlineTimer deadline(startTimeoutMs);
+    QDeadlineTimer deadline(partStartTimeoutMs);
     while (!trayWindow()) {
         if (deadline.hasExpired() || tray->state() == QProcess::NotRunning) {
-            m_error = failure(QStringLiteral("trayer did not start"), *tray);
-            return false;
+            return fail(failure(QStringLiteral("trayer did not start"), *tray));
         }
         QTest::qWait(pollMs);
     }
@@ -265,64 +187,6 @@ std::optional<QRect> TestDesktop::trayIcon() const
             return icon;
     }
     return std::nullopt;
-}
-
-std::unique_ptr<QProcess> TestDesktop::makeProcess(const QString& program, const QStringList& arguments) const
-{
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(m_environment);
-    process->setWorkingDirectory(homePath());
-    process->setProgram(program);
-    process->setArguments(arguments);
-    return process;
-}
-
-QProcess* TestDesktop::launch(const QString& program, const QStringList& arguments)
-{
-    m_processes.push_back(makeProcess(program, arguments));
-    QProcess* process = m_processes.back().get();
-    process->start();
-    return process;
-}
-
-RestovaProcess* TestDesktop::launchRestova(const QStringList& arguments)
-{
-    m_processes.push_back(makeProcess(restovaExecutable(), arguments));
-    QProcess* process = m_processes.back().get();
-    auto* restova = new RestovaProcess(*process);
-    process->start();
-    return restova;
-}
-
-void TestDesktop::stop(QProcess* process)
-{
-    if (process->state() == QProcess::NotRunning)
-        return;
-    process->terminate();
-    if (!process->waitForFinished(stopTimeoutMs)) {
-        process->kill();
-        process->waitForFinished(stopTimeoutMs);
-    }
-}
-
-std::unique_ptr<QProcess> TestDesktop::runToEnd(const QString& program, const QStringList& arguments,
-                                                int timeoutMs) const
-{
-    std::unique_ptr<QProcess> process = makeProcess(program, arguments);
-    process->start();
-    if (!process->waitForFinished(timeoutMs)) {
-        stop(process.get());
-        return nullptr;
-    }
-    return process;
-}
-
-std::optional<QByteArray> TestDesktop::run(const QString& program, const QStringList& arguments, int timeoutMs) const
-{
-    const std::unique_ptr<QProcess> process = runToEnd(program, arguments, timeoutMs);
-    if (!process || process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
-        return std::nullopt;
-    return process->readAllStandardOutput();
 }
 
 QStringList TestDesktop::findWindows(const QString& titlePattern, bool mappedOnly) const

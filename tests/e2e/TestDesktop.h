@@ -2,37 +2,24 @@
 #pragma once
 
 #include "AudioSink.h"
+#include "DesktopSession.h"
 #include "NotificationListener.h"
 #include "PrivateSessionBus.h"
 
-#include <QDateTime>
 #include <QList>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
-#include <memory>
 #include <optional>
-#include <vector>
-
-class RestovaProcess;
 
 // A real X desktop of its own for one test: Xvfb on a free display with three monitors side by side,
 // openbox, a compositor, a tray, a private session bus with a notification daemon, a sound server with
 // a silent output, and a private home. Programs run in it with that environment; X is queried and driven
-// with the usual command-line tools (xdotool, wmctrl, xwininfo, ImageMagick). Everything it started is
-// stopped when it goes away, whether the test passed or not.
-class TestDesktop
+// with the usual command-line tools (xdotool, wmctrl, xwininfo, ImageMagick).
+class TestDesktop : public DesktopSession
 {
 public:
-    // How long a scenario waits for Restova's first windows: a cold start beside a build takes seconds.
-    static constexpr int startTimeoutMs = 20000;
-    // The wall clock, as Restova reads it.
-    static qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
-
     struct WindowState
     {
         QRect geometry; // the client area, in root coordinates
@@ -40,9 +27,7 @@ public:
     };
 
     TestDesktop();
-    ~TestDesktop();
-    TestDesktop(const TestDesktop&) = delete;
-    TestDesktop& operator=(const TestDesktop&) = delete;
+    ~TestDesktop() override;
 
     enum class Tray {
         Running,
@@ -52,25 +37,12 @@ public:
 
     // Starts everything above, the tray only if asked. False with errorString() set on failure.
     bool start(Tray tray = Tray::Running);
-    QString errorString() const { return m_error; }
 
     // The monitors, left to right; the first is the primary one.
     static QList<QRect> monitors();
-    static QString restovaExecutable();
-
-    QString homePath() const;
-    QString dataHomePath() const;
-    QString configHomePath() const;
-    QString storeFilePath() const;
-    // For the programs started from now on.
-    void setEnvironmentVariable(const QString& name, const QString& value);
 
     NotificationListener& notifications() { return m_notifications; }
     AudioSink& audio() { return m_audio; }
-
-    // Starts a program on this desktop; it is stopped with the desktop unless it ends before.
-    QProcess* launch(const QString& program, const QStringList& arguments = {});
-    RestovaProcess* launchRestova(const QStringList& arguments = {});
 
     // X window ids (decimal) whose title matches the regular expression, optionally mapped ones only.
     QStringList findWindows(const QString& titlePattern, bool mappedOnly) const;
@@ -92,29 +64,16 @@ public:
     bool requestMinimize(const QString& windowId) const;
     bool screenshot(const QString& filePath) const;
 
-    // Runs a tool on this desktop and answers its standard output; nothing if it fails.
-    std::optional<QByteArray> run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const;
-
 private:
-    // Sends SIGTERM and waits, then kills what is left.
-    static void stop(QProcess* process);
     bool startXServer();
     bool addMonitors();
     bool startSessionBus();
     bool startWindowManager();
     bool startTray();
     std::optional<QString> trayWindow() const;
-    std::unique_ptr<QProcess> makeProcess(const QString& program, const QStringList& arguments) const;
-    // The tool run to its end; nothing if it gave no answer in time.
-    std::unique_ptr<QProcess> runToEnd(const QString& program, const QStringList& arguments, int timeoutMs) const;
 
-    QTemporaryDir m_root;
-    QString m_error;
-    QProcessEnvironment m_environment;
     // Stopped after every program, so none of them sees its bus go away.
     std::optional<PrivateSessionBus> m_bus;
     NotificationListener m_notifications;
     AudioSink m_audio;
-    // Started in order, stopped in reverse: programs under test first, the X server last.
-    std::vector<std::unique_ptr<QProcess>> m_processes;
 };

@@ -24,19 +24,26 @@ constexpr char configuration[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//
 
 } // namespace
 
-PrivateSessionBus::PrivateSessionBus()
+QString PrivateSessionBus::writeConfiguration(const QString& folder)
 {
-    const QString configPath = m_directory.filePath(QStringLiteral("session.conf"));
+    const QString configPath = folder + QStringLiteral("/session.conf");
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly) ||
-        config.write(QString::fromLatin1(configuration).arg(m_directory.path()).toUtf8()) < 0) {
+        config.write(QString::fromLatin1(configuration).arg(folder).toUtf8()) < 0) {
         std::fprintf(stderr, "Could not write %s\n", qPrintable(configPath));
-        return;
+        return {};
     }
-    config.close();
-    m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configPath,
-                                                   QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                                                   QStringLiteral("--print-address=1")});
+    return configPath;
+}
+
+PrivateSessionBus::PrivateSessionBus()
+{
+    const QString configPath = writeConfiguration(m_directory.path());
+    if (configPath.isEmpty())
+        return;
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
+                    QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     if (!m_daemon.waitForReadyRead(10000)) {
         std::fprintf(stderr, "dbus-daemon did not start: %s\n", qPrintable(m_daemon.errorString()));
         return;

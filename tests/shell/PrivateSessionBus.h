@@ -18,6 +18,9 @@ public:
 
     QString address() const { return m_address; }
 
+    // Writes the configuration of such a bus, listening in `folder`, and answers its path; empty on failure.
+    static QString writeConfiguration(const QString& folder);
+
 private:
     QTemporaryDir m_directory;
     QProcess m_daemon;
@@ -26,7 +29,7 @@ private:
 };
 
 // The main function of a test program that talks to a private session bus.
-#define RESTOVA_TEST_MAIN_WITH_PRIVATE_BUS(TestObject)                                                               \
+#define RESTOVA_TEST_MAIN_WITH_PRIVATE_BUS(TestObject)                                                                 \
     int main(int argc, char* argv[])                                                                                   \
     {                                                                                                                  \
         PrivateSessionBus bus;                                                                                         \

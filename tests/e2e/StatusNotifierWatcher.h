@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <memory>
+
+// The tray host of a bare compositor's desktop: owns org.kde.StatusNotifierWatcher on the desktop's bus, says a
+// host is there, and takes down every item that registers. It answers from a thread of its own, so a test that
+// blocks does not make the program under test wait for the answer.
+class StatusNotifierWatcher
+{
+public:
+    StatusNotifierWatcher();
+    ~StatusNotifierWatcher();
+    StatusNotifierWatcher(const StatusNotifierWatcher&) = delete;
+    StatusNotifierWatcher& operator=(const StatusNotifierWatcher&) = delete;
+
+    // Connects to the bus at `busAddress` and takes the name; false when either fails.
+    bool start(const QString& busAddress);
+    // The items registered so far, each as its bus name and object path ("name/path" when it gave a path).
+    QStringList registeredItems() const;
+
+private:
+    class Watcher;
+
+    std::unique_ptr<Watcher> m_watcher;
+    QThread m_thread;
+    QString m_connectionName;
+    bool m_connected = false;
+};
