@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/AppSettings.h"
 
+#include "base/IdleThreshold.h"
 #include "model/RecordFields.h"
 #include "model/RecordsLog.h"
 
@@ -59,7 +60,7 @@ const RecordFields<AppSettings>& appSettingsFields()
         Field::flag("reducedMotion", &Record::reducedMotion, false),
         workingHoursRecord("workingHours"),
         Field::flag("idleEnabled", &Record::idleEnabled, true),
-        Field::wholeNumber("idleThresholdMinutes", &Record::idleThresholdMinutes, 5, 1),
+        Field::wholeNumber("idleThresholdMinutes", &Record::idleThresholdMinutes, 5, minimumIdleThresholdMinutes),
         Field::choice("idleBehavior", &Record::idleBehavior, IdleBehavior::Postpone),
         Field::choice("displayTarget", &Record::displayTarget, DisplayTarget::Primary),
         Field::optionalText("selectedMonitorName", &Record::selectedMonitorName, WhenAbsent::KeepsEarlier),

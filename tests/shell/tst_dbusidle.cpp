@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusService.h"
 #include "FakeClock.h"
+#include "FakeCompositor.h"
 #include "IdleAnswer.h"
 #include "LogCapture.h"
+#include "NoCompositor.h"
 #include "PrivateSessionBus.h"
 #include "ScopedVariable.h"
 #include "shell/QtDesktopShell.h"
@@ -112,7 +114,7 @@ protected:
 
 } // namespace
 
-// The idle time on Wayland desktops, which tell it over the session bus.
+// The idle time on Wayland desktops, which tell it over the session bus, or by the compositor's idle notices.
 class TestDBusIdle : public QObject
 {
     Q_OBJECT
@@ -120,6 +122,8 @@ class TestDBusIdle : public QObject
 public:
     enum class Answer { Absent, Fails, Answers };
     Q_ENUM(Answer)
+    enum class Compositor { Absent, WithoutNotices, WithNotices };
+    Q_ENUM(Compositor)
 
 private slots:
     void init();
@@ -142,16 +146,19 @@ private:
     FakeClock m_clock;
     std::optional<ScopedVariable> m_sessionType;
     std::optional<ScopedVariable> m_display;
+    std::optional<NoCompositor> m_noCompositor;
 };
 
 void TestDBusIdle::init()
 {
     m_sessionType.emplace("XDG_SESSION_TYPE", "wayland");
     m_display.emplace("DISPLAY", std::nullopt);
+    m_noCompositor.emplace();
 }
 
 void TestDBusIdle::cleanup()
 {
+    m_noCompositor.reset();
     m_display.reset();
     m_sessionType.reset();
 }
@@ -186,26 +193,47 @@ std::unique_ptr<QtDesktopShell> TestDBusIdle::makeShell()
 void TestDBusIdle::firstServiceThatAnswers_data()
 {
     QTest::addColumn<Answer>("mutter");
+    QTest::addColumn<Compositor>("compositor");
     QTest::addColumn<Answer>("screenSaver");
     QTest::addColumn<std::optional<quint32>>("expected");
 
-    QTest::newRow("Mutter before the screen saver") << Answer::Answers << Answer::Answers << std::optional(1111u);
-    QTest::newRow("Mutter alone") << Answer::Answers << Answer::Absent << std::optional(1111u);
-    QTest::newRow("screen saver without Mutter") << Answer::Absent << Answer::Answers << std::optional(2222u);
-    QTest::newRow("screen saver when Mutter fails") << Answer::Fails << Answer::Answers << std::optional(2222u);
-    QTest::newRow("both fail") << Answer::Fails << Answer::Fails << std::optional<quint32>();
-    QTest::newRow("neither there") << Answer::Absent << Answer::Absent << std::optional<quint32>();
+    // The notices say 0 until the compositor has seen no input for a while.
+    const auto notices = std::optional(0u);
+    QTest::newRow("Mutter before the screen saver")
+        << Answer::Answers << Compositor::Absent << Answer::Answers << std::optional(1111u);
+    QTest::newRow("Mutter alone") << Answer::Answers << Compositor::Absent << Answer::Absent << std::optional(1111u);
+    QTest::newRow("screen saver without Mutter")
+        << Answer::Absent << Compositor::Absent << Answer::Answers << std::optional(2222u);
+    QTest::newRow("screen saver when Mutter fails")
+        << Answer::Fails << Compositor::Absent << Answer::Answers << std::optional(2222u);
+    QTest::newRow("both fail") << Answer::Fails << Compositor::Absent << Answer::Fails << std::optional<quint32>();
+    QTest::newRow("neither there") << Answer::Absent << Compositor::Absent << Answer::Absent
+                                   << std::optional<quint32>();
+    QTest::newRow("Mutter before the notices")
+        << Answer::Answers << Compositor::WithNotices << Answer::Answers << std::optional(1111u);
+    QTest::newRow("notices before the screen saver")
+        << Answer::Absent << Compositor::WithNotices << Answer::Answers << notices;
+    QTest::newRow("notices when Mutter fails") << Answer::Fails << Compositor::WithNotices << Answer::Fails << notices;
+    QTest::newRow("screen saver when the compositor sends no notices")
+        << Answer::Absent << Compositor::WithoutNotices << Answer::Answers << std::optional(2222u);
 }
 
 void TestDBusIdle::firstServiceThatAnswers()
 {
     QFETCH(Answer, mutter);
+    QFETCH(Compositor, compositor);
     QFETCH(Answer, screenSaver);
     QFETCH(std::optional<quint32>, expected);
     const auto mutterService = serveMutter(mutter, 1111);
     const auto screenSaverService = serveScreenSaver(screenSaver, 2222);
     for (const auto* service : {mutterService.get(), screenSaverService.get()})
         QVERIFY(!service || service->isServing());
+    std::optional<FakeCompositor> fakeCompositor;
+    if (compositor != Compositor::Absent) {
+        fakeCompositor.emplace(compositor == Compositor::WithNotices ? FakeCompositor::Offers::SeatAndIdleNotices
+                                                                     : FakeCompositor::Offers::SeatAlone);
+        QVERIFY(fakeCompositor->isServing());
+    }
     const auto shell = makeShell();
 
     QCOMPARE(idleTimeOf(*shell), expected);

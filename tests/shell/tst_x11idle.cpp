@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeClock.h"
 #include "IdleAnswer.h"
+#include "NoCompositor.h"
 #include "PrivateSessionBus.h"
 #include "ScopedVariable.h"
 #include "XvfbDisplay.h"
@@ -71,6 +72,7 @@ void TestX11Idle::waylandSessionDoesNotAskTheXDisplay()
 {
     // XWayland sees only the input given to X programs, so its idle time would be wrong.
     const ScopedVariable wayland("XDG_SESSION_TYPE", "wayland");
+    const NoCompositor noCompositor;
     QCOMPARE(idleTimeOf(*makeShell()), std::nullopt);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/SettingsFields.h"
 
+#include "base/IdleThreshold.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 namespace {
 
 constexpr int defaultIdleThresholdMinutes = 5;
-constexpr int minimumIdleThresholdMinutes = 1;
 constexpr int maximumIdleThresholdMinutes = 60;
 
 QString rangeMessage(int minimum, int maximum)
