@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DesktopResults.h"
 #include "KdeDesktop.h"
 #include "RestovaProcess.h"
 #include "WindowTitles.h"
@@ -26,7 +27,13 @@ class TestDebPackage : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { m_results.recordCurrentScenario(KdeDesktop::name()); }
+    void cleanupTestCase() { QVERIFY(m_results.writeInto(QStringLiteral(E2E_DESKTOP_RESULTS))); }
+
     void unpackedPackageStarts();
+
+private:
+    DesktopResults m_results;
 };
 
 void TestDebPackage::unpackedPackageStarts()
