@@ -4,7 +4,7 @@
 #include "shell/ShellLog.h"
 
 #ifndef Q_OS_WIN
-#include "shell/linux/X11StartupId.h"
+#include "shell/linux/X11WindowActivation.h"
 #endif
 
 #include <QGuiApplication>
@@ -14,15 +14,40 @@
 namespace {
 // Long enough for a desktop on the same machine to have answered the request.
 constexpr int activationAnswerMs = 500;
+
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool isActive(const QWindow& window)
+{
+#ifndef Q_OS_WIN
+    if (onX11())
+        return X11WindowActivation::isActive(window).value_or(window.isActive());
+#endif
+    return window.isActive();
+}
+
+void askForAttention(QWindow& window)
+{
+#ifndef Q_OS_WIN
+    // Qt would not: it holds the window active since it asked to activate it.
+    if (onX11()) {
+        X11WindowActivation::demandAttention(window);
+        return;
+    }
+#endif
+    window.alert(0);
+}
 } // namespace
 
 void activateWithToken(QWindow& window, const QByteArray& token)
 {
-    const QString platform = QGuiApplication::platformName();
-    const bool wayland = platform.startsWith(QLatin1String("wayland"));
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 #ifndef Q_OS_WIN
-    if (platform == QLatin1String("xcb"))
-        setX11StartupId(window, token);
+    if (onX11() && X11WindowActivation::setStartupId(window, token))
+        X11WindowActivation::endStartup(window, token);
 #endif
     // Qt's Wayland plugin sends the activation request with the token it finds here.
     if (wayland)
@@ -37,10 +62,10 @@ void activateWithToken(QWindow& window, const QByteArray& token)
 void askForAttentionUnlessActivated(QWindow& window)
 {
     QTimer::singleShot(activationAnswerMs, &window, [&window] {
-        if (window.isActive() || !window.isVisible())
+        if (!window.isVisible() || isActive(window))
             return;
         qCInfo(lcShell, "The desktop did not give the window %s focus; it asks for attention instead",
                qUtf8Printable(window.title()));
-        window.alert(0);
+        askForAttention(window);
     });
 }
