@@ -3,6 +3,7 @@
 
 #include "base/MonitorInfo.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -52,7 +53,9 @@ public:
     // could not be made.
     virtual void createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options) = 0;
     virtual bool hasWindow(const QString& label) const = 0;
-    virtual void showWindow(const QString& label) = 0;
+    // A launcher's activation token, handed on by a later start of Restova, lets the window take focus on desktops
+    // that refuse it to a program the user is not in; the token is used up by the desktop.
+    virtual void showWindow(const QString& label, const QByteArray& activationToken = {}) = 0;
     virtual void hideWindow(const QString& label) = 0;
     virtual void focusWindow(const QString& label) = 0;
     virtual bool isWindowVisible(const QString& label) const = 0;

@@ -8,6 +8,7 @@
 #include "shell/ScreenCoordinates.h"
 #include "shell/ShellLog.h"
 #include "shell/UrlPolicy.h"
+#include "shell/WindowActivation.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -177,11 +178,15 @@ bool QtDesktopShell::hasWindow(const QString& label) const
     return m_windows.contains(label);
 }
 
-void QtDesktopShell::showWindow(const QString& label)
+void QtDesktopShell::showWindow(const QString& label, const QByteArray& activationToken)
 {
+    QWindow* found = window(label);
+    if (!found)
+        return;
     // setVisible rather than show(), which would undo a full-screen or minimised state.
-    if (QWindow* found = window(label))
-        found->setVisible(true);
+    found->setVisible(true);
+    if (!activationToken.isEmpty())
+        activateWithToken(*found, activationToken);
 }
 
 void QtDesktopShell::hideWindow(const QString& label)
@@ -193,10 +198,15 @@ void QtDesktopShell::hideWindow(const QString& label)
 
 void QtDesktopShell::focusWindow(const QString& label)
 {
-    if (QWindow* found = window(label)) {
-        found->raise();
-        found->requestActivate();
-    }
+    QWindow* found = window(label);
+    if (!found)
+        return;
+    found->raise();
+    found->requestActivate();
+    // Desktops may refuse focus to a program the user is not in. The task bar then shows that the window wants
+    // it; a window kept out of the task bar has nowhere to show that.
+    if (!m_windows.value(label).options.skipTaskbar)
+        askForAttentionUnlessActivated(*found);
 }
 
 bool QtDesktopShell::isWindowVisible(const QString& label) const

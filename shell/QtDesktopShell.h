@@ -35,7 +35,7 @@ public:
 
     void createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options) override;
     bool hasWindow(const QString& label) const override;
-    void showWindow(const QString& label) override;
+    void showWindow(const QString& label, const QByteArray& activationToken = {}) override;
     void hideWindow(const QString& label) override;
     void focusWindow(const QString& label) override;
     bool isWindowVisible(const QString& label) const override;

@@ -2,6 +2,7 @@
 #include "src/AppServices.h"
 
 #include "base/AppIdentity.h"
+#include "src/HandOverAnswer.h"
 #include "src/InstanceChannel.h"
 #include "src/OrderlyExit.h"
 #include "store/AppDataDirectory.h"
@@ -34,7 +35,8 @@ AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
       m_commands(m_shell)
 {
     if (m_handOver)
-        connect(m_handOver.get(), &HandOverListener::handOverReceived, this, &AppServices::bringMainWindowForward);
+        connect(m_handOver.get(), &HandOverListener::handOverReceived, this,
+                [this](const QByteArray& activationToken) { answerHandOver(m_shell, activationToken); });
 #ifdef Q_OS_UNIX
     connect(&m_terminationSignals, &TerminationSignals::received, this, &requestOrderlyExit);
 #endif
@@ -50,15 +52,6 @@ void AppServices::createMainWindow()
     options.height = 700;
     options.visible = false;
     m_shell.createWindow(QString::fromLatin1(mainWindowLabel), QStringLiteral("/"), options);
-}
-
-void AppServices::bringMainWindowForward()
-{
-    const QString label = QString::fromLatin1(mainWindowLabel);
-    if (!m_shell.hasWindow(label))
-        return;
-    m_shell.showWindow(label);
-    m_shell.focusWindow(label);
 }
 
 void AppServices::quitApp()

@@ -38,7 +38,6 @@ public:
 
 private:
     void createMainWindow();
-    void bringMainWindowForward();
     void quitApp();
 
     SystemClock m_clock;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/HandOver.h"
 
-#include "src/InstanceChannel.h"
 #include "src/StartupLog.h"
 
 #include <QDeadlineTimer>
@@ -26,13 +25,6 @@ bool connectWithin(QLocalSocket& socket, const QString& serverName, const QDeadl
 }
 } // namespace
 
-QByteArray HandOver::message(const QString& workingDirectory, const QStringList& arguments)
-{
-    QStringList parts{workingDirectory};
-    parts += arguments;
-    return parts.join(QChar::Null).toUtf8().left(InstanceChannel::maxMessageBytes);
-}
-
 bool HandOver::send(const QString& serverName, const QByteArray& message, std::chrono::milliseconds patience)
 {
     QLocalSocket socket;
@@ -41,7 +33,7 @@ bool HandOver::send(const QString& serverName, const QByteArray& message, std::c
         return false;
     }
     socket.write(message);
-    // Once connected the running copy has been reached: it shows its window on the connection itself.
+    // Once connected the running copy has been reached: it shows its window even if the message goes astray.
     if (!socket.waitForBytesWritten(writeTimeoutMs))
         qCInfo(lcStartup).noquote() << "Hand-over message not delivered:" << socket.errorString();
     socket.disconnectFromServer();

@@ -3,16 +3,12 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
 
 // A later start's side of the hand-over to the copy that runs.
 namespace HandOver {
-// The working directory and the arguments, cut to InstanceChannel::maxMessageBytes.
-QByteArray message(const QString& workingDirectory, const QStringList& arguments);
-
-// Sends `message` to the listener at `serverName`. The running copy may have taken the lock but not
-// be listening yet, so connecting is retried for up to `patience`. False when no listener answered.
+// Sends `message` (see HandOverMessage) to the listener at `serverName`. The running copy may have taken the lock
+// but not be listening yet, so connecting is retried for up to `patience`. False when no listener answered.
 bool send(const QString& serverName, const QByteArray& message, std::chrono::milliseconds patience);
 } // namespace HandOver

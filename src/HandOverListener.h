@@ -13,12 +13,13 @@ public:
     explicit HandOverListener(const QString& serverName, QObject* parent = nullptr);
 
 signals:
-    // Another start of Restova reached this copy.
-    void handOverReceived();
+    // Another start of Restova reached this copy, with the activation token its launcher gave it (empty without
+    // one, or when the token was not fit to pass on).
+    void handOverReceived(const QByteArray& activationToken);
 
 private:
     void acceptPending();
-    static void drain(QLocalSocket* socket);
+    void receive(QLocalSocket* socket);
 
     QLocalServer m_server;
 };

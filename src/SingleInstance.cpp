@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/SingleInstance.h"
 
+#include "src/ActivationToken.h"
 #include "src/HandOver.h"
+#include "src/HandOverMessage.h"
 #include "src/InstanceChannel.h"
 #include "src/StartupLog.h"
 
@@ -25,6 +27,7 @@ bool SingleInstance::handOverToRunningCopy(const QStringList& arguments)
         return false;
     if (m_lock.error() != QLockFile::LockFailedError)
         qCWarning(lcStartup) << "Single-instance lock unavailable, error" << m_lock.error();
-    return HandOver::send(InstanceChannel::serverName(), HandOver::message(QDir::currentPath(), arguments),
-                          listenerPatience);
+    const QByteArray message =
+        HandOverMessage::compose(QDir::currentPath(), arguments, ActivationToken::fromEnvironment());
+    return HandOver::send(InstanceChannel::serverName(), message, listenerPatience);
 }

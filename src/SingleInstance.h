@@ -11,8 +11,8 @@ class SingleInstance
 public:
     SingleInstance();
 
-    // Takes the lock or, when another copy holds it, hands this start's working directory and
-    // arguments to that copy. True when handed over: the process is to end with code 0 at once.
+    // Takes the lock or, when another copy holds it, hands this start's activation token, working directory
+    // and arguments to that copy. True when handed over: the process is to end with code 0 at once.
     // False means run: either the lock is ours, or no running copy answered.
     bool handOverToRunningCopy(const QStringList& arguments);
     // Only the holder may own the hand-over channel: listening would take it from a live copy.

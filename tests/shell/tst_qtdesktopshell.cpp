@@ -28,6 +28,7 @@ private slots:
     void centredOnTheMonitorOfItsPosition_data();
     void centredOnTheMonitorOfItsPosition();
     void showAndHide();
+    void tokenOnAPlatformThatTakesNone();
     void createdAndDestroyedNotices();
     void closeHandlerMayRefuse();
     void windowManagerClose_data();
@@ -253,6 +254,18 @@ void TestQtDesktopShell::showAndHide()
     QTest::ignoreMessage(QtWarningMsg, "There is no window labelled tray");
     m_shell->showWindow(QStringLiteral("tray"));
     QVERIFY(!m_shell->isWindowVisible(QStringLiteral("tray")));
+}
+
+void TestQtDesktopShell::tokenOnAPlatformThatTakesNone()
+{
+    WindowOptions options;
+    options.visible = false;
+    m_shell->createWindow(QStringLiteral("main"), QStringLiteral("/"), options);
+
+    m_shell->showWindow(QStringLiteral("main"), "launch-1");
+
+    QVERIFY(m_shell->isWindowVisible(QStringLiteral("main")));
+    QTRY_VERIFY(windowOf(QStringLiteral("main"))->isActive());
 }
 
 void TestQtDesktopShell::createdAndDestroyedNotices()

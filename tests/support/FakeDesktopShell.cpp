@@ -22,9 +22,12 @@ bool FakeDesktopShell::hasWindow(const QString& label) const
     return m_windows.contains(label);
 }
 
-void FakeDesktopShell::showWindow(const QString& label)
+void FakeDesktopShell::showWindow(const QString& label, const QByteArray& activationToken)
 {
-    m_windowRequests << QStringLiteral("show ") + label;
+    QString request = QStringLiteral("show ") + label;
+    if (!activationToken.isEmpty())
+        request += QStringLiteral(" with token ") + QString::fromLatin1(activationToken);
+    m_windowRequests << request;
     if (m_windows.contains(label))
         m_windows[label].visible = true;
 }

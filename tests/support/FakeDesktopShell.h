@@ -41,7 +41,7 @@ public:
 
     void createWindow(const QString& label, const QString& pageAddress, const WindowOptions& options) override;
     bool hasWindow(const QString& label) const override;
-    void showWindow(const QString& label) override;
+    void showWindow(const QString& label, const QByteArray& activationToken = {}) override;
     void hideWindow(const QString& label) override;
     void focusWindow(const QString& label) override;
     bool isWindowVisible(const QString& label) const override;
@@ -71,8 +71,8 @@ public:
     void querySystemIdleTime(const QObject* receiver, IdleTimeHandler onAnswer) override;
     bool prefersDarkAppearance() const override;
 
-    // What was asked. Window requests read "create main", "show main", "hide tray", "focus main",
-    // "move tray 10,20" and "close break_window_0", in the order they came.
+    // What was asked. Window requests read "create main", "show main", "show main with token abc", "hide tray",
+    // "focus main", "move tray 10,20" and "close break_window_0", in the order they came.
     const QStringList& windowRequests() const { return m_windowRequests; }
     // The windows made; a label that was still taken makes none.
     const QList<CreatedWindow>& createdWindows() const { return m_createdWindows; }
