@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -19,6 +20,23 @@ QRect rectFromJson(const QJsonValue& value)
 {
     const QJsonArray r = value.toArray();
     return QRect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt());
+}
+
+CompositorDesktop::Window windowFromJson(const QJsonObject& object)
+{
+    CompositorDesktop::Window window;
+    window.id = object.value(QLatin1String("id")).toString();
+    window.title = object.value(QLatin1String("title")).toString();
+    window.frame = rectFromJson(object.value(QLatin1String("frame")));
+    window.client = rectFromJson(object.value(QLatin1String("client")));
+    window.x11 = object.value(QLatin1String("x11")).toBool();
+    window.above = object.value(QLatin1String("above")).toBool();
+    window.fullScreen = object.value(QLatin1String("fullScreen")).toBool();
+    window.minimized = object.value(QLatin1String("minimized")).toBool();
+    window.focused = object.value(QLatin1String("focused")).toBool();
+    window.demandsAttention = object.value(QLatin1String("demandsAttention")).toBool();
+    window.stackPosition = object.value(QLatin1String("stackPosition")).toInt();
+    return window;
 }
 
 const QString x11SocketFolder = QStringLiteral("/tmp/.X11-unix");
@@ -113,21 +131,29 @@ QString CompositorDesktop::logTail() const
     return QString::fromLocal8Bit(log.readAll());
 }
 
-CompositorDesktop::Window CompositorDesktop::windowFromJson(const QJsonObject& object)
+bool CompositorDesktop::evaluatesTrue(const QString& script) const
 {
-    Window window;
-    window.id = object.value(QLatin1String("id")).toString();
-    window.title = object.value(QLatin1String("title")).toString();
-    window.frame = rectFromJson(object.value(QLatin1String("frame")));
-    window.client = rectFromJson(object.value(QLatin1String("client")));
-    window.x11 = object.value(QLatin1String("x11")).toBool();
-    window.above = object.value(QLatin1String("above")).toBool();
-    window.fullScreen = object.value(QLatin1String("fullScreen")).toBool();
-    window.minimized = object.value(QLatin1String("minimized")).toBool();
-    window.focused = object.value(QLatin1String("focused")).toBool();
-    window.demandsAttention = object.value(QLatin1String("demandsAttention")).toBool();
-    window.stackPosition = object.value(QLatin1String("stackPosition")).toInt();
-    return window;
+    const std::optional<QJsonValue> value = evaluate(script);
+    return value && value->toBool();
+}
+
+std::optional<QList<CompositorDesktop::Window>> CompositorDesktop::windows() const
+{
+    const std::optional<QJsonValue> value = evaluate(windowsScript());
+    if (!value || !value->isArray())
+        return std::nullopt;
+    QList<Window> found;
+    for (const QJsonValue& window : value->toArray())
+        found << windowFromJson(window.toObject());
+    return found;
+}
+
+std::optional<QJsonValue> CompositorDesktop::valueOfJson(const QByteArray& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson("[" + text + "]");
+    if (!document.isArray() || document.array().isEmpty())
+        return std::nullopt;
+    return document.array().first();
 }
 
 QString CompositorDesktop::scriptString(const QString& text)

@@ -3,7 +3,7 @@
 
 #include "DesktopSession.h"
 
-#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -47,7 +47,7 @@ public:
     virtual bool start() = 0;
 
     // Every window the compositor manages, bottom of the stack first; nothing when it could not be asked.
-    virtual std::optional<QList<Window>> windows() const = 0;
+    std::optional<QList<Window>> windows() const;
     // Gives the window focus as a click on it would.
     virtual bool activate(const QString& windowId) = 0;
     // Asks the window to close, as its close button does.
@@ -78,9 +78,14 @@ public:
     static QString scriptString(const QString& text);
 
 protected:
-    // One window as the compositors' scripts describe it: an object with the fields of Window, rectangles as
-    // [x, y, width, height].
-    static Window windowFromJson(const QJsonObject& object);
+    // Runs JavaScript inside the compositor and answers its value; nothing when it refused or failed.
+    virtual std::optional<QJsonValue> evaluate(const QString& script) const = 0;
+    bool evaluatesTrue(const QString& script) const;
+    // The script whose value is the windows, bottom of the stack first, each an object with the fields of Window,
+    // rectangles as [x, y, width, height].
+    virtual QString windowsScript() const = 0;
+    // A script's value, sent back as JSON text, which may be a bare value.
+    static std::optional<QJsonValue> valueOfJson(const QByteArray& text);
     // A compositor starting beside a build on two cores takes its time.
     static constexpr int compositorStartTimeoutMs = 60000;
 

@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -22,7 +20,7 @@ const QString trayExtension = QStringLiteral("ubuntu-appindicators@ubuntu.com");
 const QString waylandDisplay = QStringLiteral("wayland-restova-e2e");
 
 // The shell's view of its windows, bottom of the stack first, as the harness reads them back.
-const QString windowsScript = QStringLiteral(R"((() => {
+const QString windowsReport = QStringLiteral(R"((() => {
     const windows = global.display.sort_windows_by_stacking(global.display.list_all_windows());
     return windows.map((w, i) => {
         const r = w.get_frame_rect();
@@ -145,6 +143,11 @@ bool GnomeDesktop::startShell()
     return true;
 }
 
+QString GnomeDesktop::windowsScript() const
+{
+    return windowsReport;
+}
+
 std::optional<QJsonValue> GnomeDesktop::evaluate(const QString& script) const
 {
     if (!m_bus)
@@ -157,28 +160,7 @@ std::optional<QJsonValue> GnomeDesktop::evaluate(const QString& script) const
     const QVariantList answer = reply.arguments();
     if (reply.type() != QDBusMessage::ReplyMessage || answer.size() != 2 || !answer.at(0).toBool())
         return std::nullopt;
-    // The shell answers JSON text, which may be a bare value.
-    const QJsonDocument document = QJsonDocument::fromJson("[" + answer.at(1).toString().toUtf8() + "]");
-    if (!document.isArray() || document.array().isEmpty())
-        return std::nullopt;
-    return document.array().first();
-}
-
-bool GnomeDesktop::evaluatesTrue(const QString& script) const
-{
-    const std::optional<QJsonValue> value = evaluate(script);
-    return value && value->toBool();
-}
-
-std::optional<QList<CompositorDesktop::Window>> GnomeDesktop::windows() const
-{
-    const std::optional<QJsonValue> value = evaluate(windowsScript);
-    if (!value || !value->isArray())
-        return std::nullopt;
-    QList<Window> found;
-    for (const QJsonValue& window : value->toArray())
-        found << windowFromJson(window.toObject());
-    return found;
+    return valueOfJson(answer.at(1).toString().toUtf8());
 }
 
 bool GnomeDesktop::activate(const QString& windowId)

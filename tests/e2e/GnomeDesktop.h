@@ -18,7 +18,6 @@ public:
     bool start() override;
     // Its name in the table of results.
     static QString name() { return QStringLiteral("GNOME Shell (Wayland)"); }
-    std::optional<QList<Window>> windows() const override;
     bool activate(const QString& windowId) override;
     bool requestClose(const QString& windowId) override;
     bool requestMinimize(const QString& windowId) override;
@@ -35,11 +34,12 @@ public:
     // Takes a picture of the whole desktop, as the shell draws it.
     bool screenshot(const QString& filePath) const;
 
+protected:
+    std::optional<QJsonValue> evaluate(const QString& script) const override;
+    QString windowsScript() const override;
+
 private:
     bool startShell();
-    // Runs JavaScript inside the shell and answers its value; nothing when the shell refused or failed.
-    std::optional<QJsonValue> evaluate(const QString& script) const;
-    bool evaluatesTrue(const QString& script) const;
     bool callRemoteDesktop(const QString& method, const QVariantList& arguments);
 
     QString m_connectionName;

@@ -7,9 +7,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QJsonValue>
 #include <QTest>
 
@@ -23,7 +20,7 @@ const QString testClient = QStringLiteral(E2E_KWIN_CLIENT);
 
 // Each window as JSON, bottom of the stack first. KWin here has no decoration plugin, so a window's frame is its own
 // area; it numbers the captions windows share ("Break Time <2>"), and the number is left out.
-const QString windowsScript = QStringLiteral(R"(report(workspace.clientList()
+const QString windowsReport = QStringLiteral(R"(report(workspace.clientList()
     .filter(c => !c.deleted && (c.normalWindow || c.dialog))
     .sort((a, b) => a.stackingOrder - b.stackingOrder)
     .map(c => {
@@ -143,6 +140,11 @@ bool KdeDesktop::startCompositor()
     return true;
 }
 
+QString KdeDesktop::windowsScript() const
+{
+    return windowsReport;
+}
+
 std::optional<QJsonValue> KdeDesktop::evaluate(const QString& script) const
 {
     if (!m_bus)
@@ -175,9 +177,8 @@ std::optional<QJsonValue> KdeDesktop::evaluate(const QString& script) const
             const qsizetype at = output.lastIndexOf(prefix);
             const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
             if (end > at) {
-                const QJsonDocument document =
-                    QJsonDocument::fromJson("[" + output.mid(at + prefix.size(), end - at - prefix.size()) + "]");
-                answer = document.isArray() ? std::optional(document.array().first()) : std::optional(QJsonValue());
+                // A value that is not JSON still ends the wait, as an answer of nothing.
+                answer = valueOfJson(output.mid(at + prefix.size(), end - at - prefix.size())).value_or(QJsonValue());
             }
         }
         if (!answer)
@@ -186,23 +187,6 @@ std::optional<QJsonValue> KdeDesktop::evaluate(const QString& script) const
     call(QStringLiteral("unloadScript"), {marker});
     QFile::remove(path);
     return answer;
-}
-
-bool KdeDesktop::evaluatesTrue(const QString& script) const
-{
-    const std::optional<QJsonValue> value = evaluate(script);
-    return value && value->toBool();
-}
-
-std::optional<QList<CompositorDesktop::Window>> KdeDesktop::windows() const
-{
-    const std::optional<QJsonValue> value = evaluate(windowsScript);
-    if (!value || !value->isArray())
-        return std::nullopt;
-    QList<Window> found;
-    for (const QJsonValue& window : value->toArray())
-        found << windowFromJson(window.toObject());
-    return found;
 }
 
 bool KdeDesktop::activate(const QString& windowId)

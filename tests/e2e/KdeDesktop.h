@@ -20,7 +20,6 @@ public:
     bool start() override;
     // Its name in the table of results.
     static QString name() { return QStringLiteral("KWin (Wayland)"); }
-    std::optional<QList<Window>> windows() const override;
     bool activate(const QString& windowId) override;
     bool requestClose(const QString& windowId) override;
     bool requestMinimize(const QString& windowId) override;
@@ -31,12 +30,14 @@ public:
     std::optional<QString> activationToken() override;
     QString idleService() const override { return QStringLiteral("the Wayland idle notification protocol"); }
 
+protected:
+    // A KWin script gives its value by calling report(value) last.
+    std::optional<QJsonValue> evaluate(const QString& script) const override;
+    QString windowsScript() const override;
+
 private:
     bool trustTestClient();
     bool startCompositor();
-    // Runs a KWin script whose last act is to print `report(value)`, and answers that value.
-    std::optional<QJsonValue> evaluate(const QString& script) const;
-    bool evaluatesTrue(const QString& script) const;
     std::optional<QByteArray> runClient(const QStringList& arguments) const;
 
     QString m_connectionName;

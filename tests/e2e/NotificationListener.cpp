@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NotificationListener.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QMutex>
 #include <QObject>
 #include <QVariantMap>
@@ -39,36 +37,17 @@ private:
     QList<Notification> m_received;
 };
 
-NotificationListener::NotificationListener() : m_daemon(std::make_unique<Daemon>())
-{
-    m_daemon->moveToThread(&m_thread);
-}
-
-NotificationListener::~NotificationListener()
-{
-    if (m_connected)
-        QDBusConnection::disconnectFromBus(m_connectionName);
-    m_thread.quit();
-    m_thread.wait();
-}
-
 bool NotificationListener::start(const QString& busAddress)
 {
-    m_thread.start();
-    m_connectionName = QStringLiteral("notification listener on ") + busAddress;
-    QDBusConnection connection = QDBusConnection::connectToBus(busAddress, m_connectionName);
-    m_connected = true;
-    return connection.isConnected() &&
-           connection.registerObject(objectPath, m_daemon.get(), QDBusConnection::ExportAllSlots) &&
-           connection.interface()
-                   ->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
-                                     QDBusConnectionInterface::DontAllowReplacement)
-                   .value() == QDBusConnectionInterface::ServiceRegistered;
+    auto daemon = std::make_unique<Daemon>();
+    m_daemon = daemon.get();
+    m_service.emplace(serviceName, objectPath, std::move(daemon), busAddress);
+    return m_service->isServing();
 }
 
 QList<NotificationListener::Notification> NotificationListener::received() const
 {
-    return m_daemon->received();
+    return m_daemon ? m_daemon->received() : QList<Notification>();
 }
 
 #include "NotificationListener.moc"

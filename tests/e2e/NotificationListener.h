@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BusService.h"
+
 #include <QList>
 #include <QString>
-#include <QThread>
 
-#include <memory>
+#include <optional>
 
 // The notification daemon of a test desktop: owns org.freedesktop.Notifications on the desktop's bus and
 // takes down every Notify call. It answers from a thread of its own, so a test that blocks does not make
@@ -22,11 +23,6 @@ public:
         bool operator==(const Notification&) const = default;
     };
 
-    NotificationListener();
-    ~NotificationListener();
-    NotificationListener(const NotificationListener&) = delete;
-    NotificationListener& operator=(const NotificationListener&) = delete;
-
     // Connects to the bus at `busAddress` and takes the name; false when either fails.
     bool start(const QString& busAddress);
     QList<Notification> received() const;
@@ -34,8 +30,6 @@ public:
 private:
     class Daemon;
 
-    std::unique_ptr<Daemon> m_daemon;
-    QThread m_thread;
-    QString m_connectionName;
-    bool m_connected = false;
+    Daemon* m_daemon = nullptr;
+    std::optional<BusService> m_service;
 };

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "StatusNotifierWatcher.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QMutex>
@@ -44,37 +42,18 @@ private:
     QStringList m_items;
 };
 
-StatusNotifierWatcher::StatusNotifierWatcher() : m_watcher(std::make_unique<Watcher>())
-{
-    m_watcher->moveToThread(&m_thread);
-}
-
-StatusNotifierWatcher::~StatusNotifierWatcher()
-{
-    if (m_connected)
-        QDBusConnection::disconnectFromBus(m_connectionName);
-    m_thread.quit();
-    m_thread.wait();
-}
-
 bool StatusNotifierWatcher::start(const QString& busAddress)
 {
-    m_thread.start();
-    m_connectionName = QStringLiteral("status notifier watcher on ") + busAddress;
-    QDBusConnection connection = QDBusConnection::connectToBus(busAddress, m_connectionName);
-    m_connected = true;
-    return connection.isConnected() &&
-           connection.registerObject(objectPath, m_watcher.get(),
-                                     QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) &&
-           connection.interface()
-                   ->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
-                                     QDBusConnectionInterface::DontAllowReplacement)
-                   .value() == QDBusConnectionInterface::ServiceRegistered;
+    auto watcher = std::make_unique<Watcher>();
+    m_watcher = watcher.get();
+    m_service.emplace(serviceName, objectPath, std::move(watcher), busAddress,
+                      QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
+    return m_service->isServing();
 }
 
 QStringList StatusNotifierWatcher::registeredItems() const
 {
-    return m_watcher->registeredItems();
+    return m_watcher ? m_watcher->registeredItems() : QStringList();
 }
 
 #include "StatusNotifierWatcher.moc"

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BusService.h"
+
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
-#include <memory>
+#include <optional>
 
 // The tray host of a bare compositor's desktop: owns org.kde.StatusNotifierWatcher on the desktop's bus, says a
 // host is there, and takes down every item that registers. It answers from a thread of its own, so a test that
@@ -13,11 +14,6 @@
 class StatusNotifierWatcher
 {
 public:
-    StatusNotifierWatcher();
-    ~StatusNotifierWatcher();
-    StatusNotifierWatcher(const StatusNotifierWatcher&) = delete;
-    StatusNotifierWatcher& operator=(const StatusNotifierWatcher&) = delete;
-
     // Connects to the bus at `busAddress` and takes the name; false when either fails.
     bool start(const QString& busAddress);
     // The items registered so far, each as its bus name and object path ("name/path" when it gave a path).
@@ -26,8 +22,6 @@ public:
 private:
     class Watcher;
 
-    std::unique_ptr<Watcher> m_watcher;
-    QThread m_thread;
-    QString m_connectionName;
-    bool m_connected = false;
+    Watcher* m_watcher = nullptr;
+    std::optional<BusService> m_service;
 };

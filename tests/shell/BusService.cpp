@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BusService.h"
 
-BusService::BusService(const QString& name, const QString& path, std::unique_ptr<QObject> object)
-    : m_name(name), m_path(path), m_connectionName(QStringLiteral("fake ") + name), m_object(std::move(object))
+BusService::BusService(const QString& name, const QString& path, std::unique_ptr<QObject> object,
+                       const QString& busAddress, QDBusConnection::RegisterOptions options)
+    : m_name(name), m_path(path), m_connectionName(QStringLiteral("fake %1 on %2").arg(name, busAddress)),
+      m_object(std::move(object))
 {
     m_object->moveToThread(&m_thread);
     m_thread.start();
-    QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
-    m_serving = connection.isConnected() &&
-                connection.registerObject(m_path, m_object.get(), QDBusConnection::ExportAllSlots) &&
+    QDBusConnection connection = busAddress.isEmpty()
+                                     ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName)
+                                     : QDBusConnection::connectToBus(busAddress, m_connectionName);
+    m_serving = connection.isConnected() && connection.registerObject(m_path, m_object.get(), options) &&
                 connection.registerService(m_name);
 }
 

@@ -8,12 +8,14 @@
 
 #include <memory>
 
-// Serves an object's slots under a bus name, from a connection and a thread of its own: a separate peer on the
-// session bus, so the code under test may block on a call to it.
+// Serves an object's slots (and properties, if asked) under a bus name, from a connection and a thread of its own: a
+// separate peer on the session bus, or on the bus at `busAddress`, so the code under test may block on a call to it.
 class BusService
 {
 public:
-    BusService(const QString& name, const QString& path, std::unique_ptr<QObject> object);
+    BusService(const QString& name, const QString& path, std::unique_ptr<QObject> object,
+               const QString& busAddress = {},
+               QDBusConnection::RegisterOptions options = QDBusConnection::ExportAllSlots);
     ~BusService();
 
     bool isServing() const { return m_serving; }
