@@ -87,7 +87,7 @@ bool X11WindowActivation::demandAttention(QWindow& window)
     Display* display = qtDisplay(window);
     if (!display)
         return false;
-    // The state change of the window manager specification: add, the state, no second state, from an application.
+    // A state change as window managers take it: add, the state, no second state, asked by an application.
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window.winId();
