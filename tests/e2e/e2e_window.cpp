@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Another program's window for the end-to-end tests: a plain window with the title given, on whichever Qt platform
 // the environment names (xcb for an X11 client under Xwayland, wayland for a native one).
-//   e2e_window TITLE PLATFORM
+//   e2e_window TITLE PLATFORM [maximized]
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRasterWindow>
@@ -22,6 +22,9 @@ int main(int argc, char* argv[])
     PlainWindow window;
     window.setTitle(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("Other program"));
     window.resize(640, 400);
-    window.show();
+    if (argc > 3 && qstrcmp(argv[3], "maximized") == 0)
+        window.showMaximized();
+    else
+        window.show();
     return QGuiApplication::exec();
 }

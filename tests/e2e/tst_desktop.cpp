@@ -21,10 +21,16 @@ constexpr quint32 escapeKey = 0xff1b;
 // Whatever a scenario waits for next, on a compositor sharing two cores with a build.
 constexpr int settleTimeoutMs = 10000;
 
+enum class Size { Small, Maximized };
+
 // Another program the user works in: an X11 client under Xwayland, or a native Wayland one.
-std::optional<Window> openOtherProgram(Desktop& desktop, const QString& title, const QString& platform)
+std::optional<Window> openOtherProgram(Desktop& desktop, const QString& title, const QString& platform,
+                                       Size size = Size::Small)
 {
-    desktop.launch(QStringLiteral(E2E_WINDOW_PROGRAM), {title, platform});
+    QStringList arguments{title, platform};
+    if (size == Size::Maximized)
+        arguments << QStringLiteral("maximized");
+    desktop.launch(QStringLiteral(E2E_WINDOW_PROGRAM), arguments);
     const QList<Window> found = desktop.waitForWindows(
         QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'), 1, Desktop::startTimeoutMs);
     return found.isEmpty() ? std::nullopt : std::optional(found.first());
@@ -122,9 +128,10 @@ void TestDesktopScenarios::laterStartBringsTheWindowForward()
     const QList<Window> main = desktop.waitForWindows(WindowTitles::main, 1, Desktop::startTimeoutMs);
     QVERIFY2(main.size() == 1, qPrintable(desktop.describeWindows()));
 
-    // The user has gone on to another program since.
+    // The user has gone on to another program since, which covers the main window: a window in plain sight is
+    // never marked as asking for attention.
     const std::optional<Window> other =
-        openOtherProgram(desktop, QStringLiteral("Other program"), QStringLiteral("xcb"));
+        openOtherProgram(desktop, QStringLiteral("Other program"), QStringLiteral("xcb"), Size::Maximized);
     QVERIFY(other);
     QVERIFY(desktop.activate(other->id));
     QTRY_VERIFY_WITH_TIMEOUT(isFocused(desktop, other->id), settleTimeoutMs);
