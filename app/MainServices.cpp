@@ -28,11 +28,12 @@ BreakStore* loadedBreaks(const ProgramParts& parts, QObject* owner)
 
 MainServices::MainServices(const ProgramParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_settings(loadedSettings(parts, this)), m_breaks(loadedBreaks(parts, this)),
-      m_systemIdleTime(parts.shell), m_notices(parts.shell), m_breakWindows(parts.shell),
+      m_systemIdleTime(parts.shell), m_notices(parts.shell), m_breakWindows(parts.shell), m_moment(parts.shell),
       m_idle(parts.clock, *m_settings, parts.status, m_systemIdleTime),
       m_audio(*m_settings, m_notices, parts.audioOutput),
       m_scheduler(
-          {parts.clock, parts.store, *m_settings, *m_breaks, parts.status, m_breakWindows, m_notices, m_audio, m_idle}),
+          {parts.clock, parts.store, *m_settings, *m_breaks, parts.status, m_breakWindows, m_notices, m_audio, m_idle,
+           m_moment}),
       m_autostart(*m_settings, parts.shell), m_tray(parts.shell, *m_settings, parts.clock)
 {
     // The services need the window known to the shell, which it is once reported created.

@@ -3,6 +3,7 @@
 
 #include "app/AutostartSync.h"
 #include "app/ShellBreakWindows.h"
+#include "app/ShellDesktopMoment.h"
 #include "app/ShellIdleTime.h"
 #include "app/ShellNotices.h"
 #include "app/TrayController.h"
@@ -68,6 +69,7 @@ private:
     ShellIdleTime m_systemIdleTime;
     ShellNotices m_notices;
     ShellBreakWindows m_breakWindows;
+    ShellDesktopMoment m_moment;
     IdleMonitor m_idle;
     AudioService m_audio;
     Scheduler m_scheduler;

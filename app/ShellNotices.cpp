@@ -3,7 +3,8 @@
 
 #include "shell/DesktopShell.h"
 
-void ShellNotices::show(const QString& title, const QString& body, FailureHandler onFailure)
+void ShellNotices::show(const QString& title, const QString& body, FailureHandler onFailure,
+                        const NoticeActions& actions, NoticeActionHandler onAction)
 {
-    m_shell.showNotification(title, body, std::move(onFailure));
+    m_shell.showNotification(title, body, std::move(onFailure), actions, std::move(onAction));
 }

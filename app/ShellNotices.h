@@ -11,7 +11,8 @@ class ShellNotices final : public Notices
 public:
     explicit ShellNotices(DesktopShell& shell) : m_shell(shell) {}
 
-    void show(const QString& title, const QString& body, FailureHandler onFailure) override;
+    void show(const QString& title, const QString& body, FailureHandler onFailure, const NoticeActions& actions = {},
+              NoticeActionHandler onAction = {}) override;
 
 private:
     DesktopShell& m_shell;

@@ -8,7 +8,7 @@ namespace TrayPlacement {
 
 // The popup's size in logical pixels, which the placement takes as physical ones: they agree at 100 % scale.
 constexpr int popupWidth = 260;
-constexpr int popupHeight = 340;
+constexpr int popupHeight = 380;
 constexpr int halfWidth = popupWidth / 2;
 constexpr int margin = 10;
 

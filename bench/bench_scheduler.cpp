@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scheduler's hot paths: placing unplaceable schedules (the worst case of the next-break search)
 // against the same search with a QDateTime conversion per moment, and one counting tick.
-#include "FakeClock.h"
 #include "FakeBreakWindows.h"
+#include "FakeClock.h"
+#include "FakeDesktopMoment.h"
 #include "FakeIdleTime.h"
 #include "FakeNotices.h"
 #include "model/BreakStore.h"
@@ -95,7 +96,8 @@ int main(int argc, char* argv[])
     FakeIdleTime idleTime;
     SilentCue cue;
     IdleMonitor idle(clock, settings, status, idleTime);
-    Scheduler scheduler({clock, store, settings, breaks, status, windows, notices, cue, idle});
+    FakeDesktopMoment moment;
+    Scheduler scheduler({clock, store, settings, breaks, status, windows, notices, cue, idle, moment});
     settings.loadSettings();
     breaks.loadBreaks();
 

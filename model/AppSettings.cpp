@@ -64,6 +64,11 @@ const RecordFields<AppSettings>& appSettingsFields()
         Field::choice("idleBehavior", &Record::idleBehavior, IdleBehavior::Postpone),
         Field::choice("displayTarget", &Record::displayTarget, DisplayTarget::Primary),
         Field::optionalText("selectedMonitorName", &Record::selectedMonitorName, WhenAbsent::KeepsEarlier),
+        Field::wholeNumber("postponeLimit", &Record::postponeLimit, 2, 0, maximumPostponeLimit),
+        Field::flag("timeAwayCountsAsBreak", &Record::timeAwayCountsAsBreak, false),
+        Field::flag("holdDuringFullscreenAndCalls", &Record::holdDuringFullscreenAndCalls, true),
+        Field::wholeNumber("longestHoldMinutes", &Record::longestHoldMinutes, 60, shortestLongestHoldMinutes,
+                           longestLongestHoldMinutes),
     };
     return fields;
 }

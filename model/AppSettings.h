@@ -29,6 +29,11 @@ struct WorkingHours
     bool operator==(const WorkingHours&) const = default;
 };
 
+// Bounds of the settings that hold breaks back or let them be put off.
+inline constexpr int maximumPostponeLimit = 5;
+inline constexpr int shortestLongestHoldMinutes = 15;
+inline constexpr int longestLongestHoldMinutes = 240;
+
 // The global settings. A new record holds the defaults of the field table in AppSettings.cpp, except the
 // working hours' zone, which defaults() takes from the system.
 struct AppSettings
@@ -50,6 +55,14 @@ struct AppSettings
     StoredChoice<IdleBehavior::Value> idleBehavior;
     StoredChoice<DisplayTarget::Value> displayTarget;
     std::optional<QString> selectedMonitorName;
+    // How often in a row a break may be put off from its notice or the tray; 0 offers no postponing.
+    int postponeLimit;
+    // Time away (idle, locked, asleep) at least as long as a break counts as that break taken.
+    bool timeAwayCountsAsBreak;
+    // A due break waits while a full-screen window of another program has the focus or a call runs...
+    bool holdDuringFullscreenAndCalls;
+    // ...but never longer than this.
+    int longestHoldMinutes;
     QJsonObject unknownFields;
 
     static AppSettings defaults(const QString& systemTimeZone);

@@ -197,6 +197,46 @@ void SettingsProperties::setFullscreenBreakMode(bool on)
     store([=](AppSettings& settings) { settings.fullscreenBreakMode = on; });
 }
 
+int SettingsProperties::postponeLimit() const
+{
+    return settings().postponeLimit;
+}
+
+bool SettingsProperties::timeAwayCountsAsBreak() const
+{
+    return settings().timeAwayCountsAsBreak;
+}
+
+bool SettingsProperties::holdDuringFullscreenAndCalls() const
+{
+    return settings().holdDuringFullscreenAndCalls;
+}
+
+int SettingsProperties::longestHoldMinutes() const
+{
+    return settings().longestHoldMinutes;
+}
+
+void SettingsProperties::setPostponeLimit(int times)
+{
+    store([=](AppSettings& settings) { settings.postponeLimit = times; });
+}
+
+void SettingsProperties::setTimeAwayCountsAsBreak(bool on)
+{
+    store([=](AppSettings& settings) { settings.timeAwayCountsAsBreak = on; });
+}
+
+void SettingsProperties::setHoldDuringFullscreenAndCalls(bool on)
+{
+    store([=](AppSettings& settings) { settings.holdDuringFullscreenAndCalls = on; });
+}
+
+void SettingsProperties::setLongestHoldMinutes(int minutes)
+{
+    store([=](AppSettings& settings) { settings.longestHoldMinutes = minutes; });
+}
+
 void SettingsProperties::setReducedMotion(bool on)
 {
     store([=](AppSettings& settings) { settings.reducedMotion = on; });

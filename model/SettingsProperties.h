@@ -64,6 +64,11 @@ class SettingsProperties : public QObject
     Q_PROPERTY(DisplayTarget::Value displayTarget READ displayTarget WRITE setDisplayTarget NOTIFY changed)
     // Empty while none is set.
     Q_PROPERTY(QString selectedMonitorName READ selectedMonitorName WRITE setSelectedMonitorName NOTIFY changed)
+    Q_PROPERTY(int postponeLimit READ postponeLimit WRITE setPostponeLimit NOTIFY changed)
+    Q_PROPERTY(bool timeAwayCountsAsBreak READ timeAwayCountsAsBreak WRITE setTimeAwayCountsAsBreak NOTIFY changed)
+    Q_PROPERTY(bool holdDuringFullscreenAndCalls READ holdDuringFullscreenAndCalls WRITE
+                   setHoldDuringFullscreenAndCalls NOTIFY changed)
+    Q_PROPERTY(int longestHoldMinutes READ longestHoldMinutes WRITE setLongestHoldMinutes NOTIFY changed)
 
 public:
     SettingsProperties(SettingsStore& store, QObject* parent);
@@ -83,6 +88,10 @@ public:
     IdleBehavior::Value idleBehavior() const;
     DisplayTarget::Value displayTarget() const;
     QString selectedMonitorName() const;
+    int postponeLimit() const;
+    bool timeAwayCountsAsBreak() const;
+    bool holdDuringFullscreenAndCalls() const;
+    int longestHoldMinutes() const;
 
     void setLaunchAtStartup(bool on);
     void setStartMinimized(bool on);
@@ -98,6 +107,10 @@ public:
     void setIdleBehavior(IdleBehavior::Value behavior);
     void setDisplayTarget(DisplayTarget::Value target);
     void setSelectedMonitorName(const QString& name);
+    void setPostponeLimit(int times);
+    void setTimeAwayCountsAsBreak(bool on);
+    void setHoldDuringFullscreenAndCalls(bool on);
+    void setLongestHoldMinutes(int minutes);
 
     // Stores the fields that `change` alters in the current settings, each as the field table writes it; a change
     // that alters nothing stores nothing.

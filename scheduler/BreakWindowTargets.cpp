@@ -36,3 +36,19 @@ QList<std::optional<QPoint>> breakWindowTargets(DisplayTarget::Value displayTarg
         return {selectedMonitorPosition(*selectedMonitorName, monitors)};
     return {std::nullopt};
 }
+
+bool breakWouldCover(const QRect& frame, DisplayTarget::Value displayTarget,
+                     const std::optional<QString>& selectedMonitorName, const QList<MonitorInfo>& monitors)
+{
+    if (monitors.isEmpty())
+        return true;
+    const QPoint middle = frame.center();
+    for (const std::optional<QPoint>& target : breakWindowTargets(displayTarget, selectedMonitorName, monitors)) {
+        const QPoint corner = target.value_or(monitors.first().position);
+        for (const MonitorInfo& monitor : monitors) {
+            if (monitor.position == corner && QRect(monitor.position, monitor.size).contains(middle))
+                return true;
+        }
+    }
+    return false;
+}

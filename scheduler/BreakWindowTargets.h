@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 
 #include <optional>
 
@@ -14,3 +15,8 @@
 QList<std::optional<QPoint>> breakWindowTargets(DisplayTarget::Value displayTarget,
                                                 const std::optional<QString>& selectedMonitorName,
                                                 const QList<MonitorInfo>& monitors);
+
+// Whether a break would cover the monitor that holds the middle of `frame` (physical desktop pixels). The
+// shell's default place is the first monitor of the list; with no monitors listed, every place counts as covered.
+bool breakWouldCover(const QRect& frame, DisplayTarget::Value displayTarget,
+                     const std::optional<QString>& selectedMonitorName, const QList<MonitorInfo>& monitors);

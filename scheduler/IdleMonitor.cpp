@@ -43,7 +43,7 @@ void IdleMonitor::stop()
 void IdleMonitor::checkIdleStatus()
 {
     if (!m_settings.settings().idleEnabled) {
-        m_status.setIdle(false);
+        setIdle(false, m_clock.nowMs());
         return;
     }
     m_systemIdleTime.query(this, [this](std::optional<quint32> idleMs) { applyIdleTime(idleMs); });
@@ -56,20 +56,31 @@ void IdleMonitor::applyIdleTime(std::optional<quint32> idleMs)
     if (!settings.idleEnabled)
         return;
     const qint64 thresholdMs = qint64(settings.idleThresholdMinutes) * 60'000;
+    const qint64 now = m_clock.nowMs();
     if (idleMs) {
         m_usingFallback = false;
-        m_status.setIdle(*idleMs >= thresholdMs);
+        setIdle(*idleMs >= thresholdMs, now - qint64(*idleMs));
         return;
     }
     m_usingFallback = true;
-    m_status.setIdle(m_clock.nowMs() - m_lastActivityFallback >= thresholdMs);
+    setIdle(now - m_lastActivityFallback >= thresholdMs, m_lastActivityFallback);
+}
+
+void IdleMonitor::setIdle(bool idle, qint64 lastInput)
+{
+    // Known before the status tells anyone.
+    if (!idle)
+        m_idleSince.reset();
+    else if (!m_idleSince)
+        m_idleSince = lastInput;
+    m_status.setIdle(idle);
 }
 
 void IdleMonitor::noteActivity()
 {
     m_lastActivityFallback = m_clock.nowMs();
     if (m_usingFallback && m_status.isIdle())
-        m_status.setIdle(false);
+        setIdle(false, m_lastActivityFallback);
 }
 
 bool IdleMonitor::eventFilter(QObject* watched, QEvent* event)

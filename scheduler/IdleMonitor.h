@@ -35,12 +35,16 @@ public:
     void noteActivity();
 
     bool usingFallback() const { return m_usingFallback; }
+    // When the last input before the present idle spell came; nothing while the user is not idle.
+    std::optional<qint64> idleSince() const { return m_idleSince; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyIdleTime(std::optional<quint32> idleMs);
+    // `lastInput` is when the input that the verdict rests on came.
+    void setIdle(bool idle, qint64 lastInput);
 
     const Clock& m_clock;
     const SettingsStore& m_settings;
@@ -50,4 +54,5 @@ private:
     QTimer m_checkInterval;
     qint64 m_lastActivityFallback;
     bool m_usingFallback = false;
+    std::optional<qint64> m_idleSince;
 };

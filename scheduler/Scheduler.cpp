@@ -9,6 +9,7 @@
 #include "model/StoredRecordReader.h"
 #include "scheduler/BreakWindowTargets.h"
 #include "scheduler/BreakWindows.h"
+#include "scheduler/DesktopMoment.h"
 #include "scheduler/HoursWindow.h"
 #include "scheduler/IdleMonitor.h"
 #include "scheduler/Notices.h"
@@ -20,6 +21,7 @@
 #include "store/KeyValueStore.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <variant>
 
@@ -63,6 +65,22 @@ BreakDefinition quickBreakRecord(qint64 now, const QJsonObject& request)
     return record;
 }
 
+QString holdReasonText(TickRules::HoldReason reason)
+{
+    switch (reason) {
+    case TickRules::HoldReason::Locked:
+        return QStringLiteral("session locked");
+    case TickRules::HoldReason::FullscreenApp:
+        return QStringLiteral("fullscreen app");
+    case TickRules::HoldReason::Call:
+        return QStringLiteral("call");
+    }
+    return {};
+}
+
+const QString postponeKey = QStringLiteral("postpone");
+const QString startNowKey = QStringLiteral("start-now");
+
 } // namespace
 
 Scheduler::Scheduler(const Services& services, QObject* parent) : QObject(parent), m_services(services)
@@ -79,6 +97,11 @@ Scheduler::Scheduler(const Services& services, QObject* parent) : QObject(parent
     // A pause, or an idle spell that held a due break, has ended: what it shifted goes to disk now.
     connect(&m_services.status, &StatusStore::isPausedChanged, this, &Scheduler::saveUnsavedPauseShift);
     connect(&m_services.status, &StatusStore::isIdleChanged, this, &Scheduler::saveUnsavedPauseShift);
+    connect(&m_services.status, &StatusStore::isIdleChanged, this, &Scheduler::onIdleChanged);
+    connect(&m_services.status, &StatusStore::isPausedChanged, this, &Scheduler::refreshPostponeAllowed);
+    connect(&m_services.status, &StatusStore::activeBreakChanged, this, &Scheduler::refreshPostponeAllowed);
+    connect(&m_services.moment, &DesktopMoment::sessionLockChanged, this, &Scheduler::onSessionLockChanged);
+    connect(&m_services.moment, &DesktopMoment::sleepChanged, this, &Scheduler::onSleepChanged);
 }
 
 Scheduler::~Scheduler() = default;
@@ -109,11 +132,17 @@ void Scheduler::init()
         connect(&m_services.settings, &SettingsStore::settingsUpdated, this, [this](const QStringList& fields) {
             if (fields.contains(QLatin1String("workingHours")))
                 recalculate(m_services.breaks.breaks());
+            if (fields.contains(QLatin1String("holdDuringFullscreenAndCalls")) && m_initialized)
+                m_services.moment.watchDoNotDisturb(m_services.settings.settings().holdDuringFullscreenAndCalls);
+            if (fields.contains(QLatin1String("postponeLimit")))
+                refreshPostponeAllowed();
         });
     }
 
     recalculate(m_services.breaks.breaks());
     m_services.idle.init();
+    m_services.moment.watchSession();
+    m_services.moment.watchDoNotDisturb(m_services.settings.settings().holdDuringFullscreenAndCalls);
     m_timer.start();
     m_initialized = true;
 }
@@ -123,6 +152,7 @@ void Scheduler::stop()
     saveUnsavedPauseShift();
     m_timer.stop();
     m_services.idle.stop();
+    m_services.moment.watchDoNotDisturb(false);
     m_initialized = false;
 }
 
@@ -159,18 +189,32 @@ struct Scheduler::EffectApplier
         qCInfo(lcScheduler).noquote() << "[Scheduler] User is idle. Postponing break:" << postpone.name;
         scheduler.saveState();
     }
+    void operator()(const TickRules::Effect::Hold& hold) const
+    {
+        if (hold.starts) {
+            scheduler.m_holds.insert(hold.breakId, {now, hold.reason});
+            if (hold.reason == TickRules::HoldReason::Locked)
+                qCInfo(lcScheduler).noquote() << "[Scheduler] Session locked: holding break:" << hold.name;
+            else
+                qCInfo(lcScheduler).noquote()
+                    << QStringLiteral("[Scheduler] Do not disturb (%1): holding break:")
+                           .arg(holdReasonText(hold.reason))
+                    << hold.name;
+        }
+        scheduler.saveState();
+    }
+    void operator()(const TickRules::Effect::HoldRanOut& ranOut) const
+    {
+        qCInfo(lcScheduler).noquote()
+            << QStringLiteral("[Scheduler] Do not disturb (%1): held as long as it may be, starting break:")
+                   .arg(holdReasonText(ranOut.reason))
+            << ranOut.name;
+    }
     void operator()(const TickRules::Effect::PlaceNextBreak&) const
     {
         scheduler.updateGlobalNextBreak(scheduler.m_services.breaks.breaks());
     }
-    void operator()(const TickRules::Effect::SendNotice& notice) const
-    {
-        scheduler.m_noticeSentFor = std::pair(notice.breakId, notice.at);
-        scheduler.m_services.notices.show(
-            QStringLiteral("Restova"), notice.name + QStringLiteral(" in 2 minutes."), [](const QString& error) {
-                qCWarning(lcScheduler).noquote() << "[Scheduler] Notification failed" << error;
-            });
-    }
+    void operator()(const TickRules::Effect::SendNotice& notice) const { scheduler.showNotice(notice); }
     void operator()(const TickRules::Effect::CountDown& countDown) const
     {
         scheduler.m_services.status.setRemainingSeconds(countDown.remainingSeconds);
@@ -183,6 +227,9 @@ struct Scheduler::EffectApplier
         status.setRemainingSeconds(0.0);
         qCInfo(lcScheduler).noquote() << "[Scheduler] Triggering break:" << started.name;
         scheduler.m_windowSpawnLock = true;
+        // It came: what held it or put it off starts afresh.
+        scheduler.m_holds.remove(started.id);
+        scheduler.m_postponesInARow.remove(started.id);
         status.setActiveBreak(started);
         scheduler.playCueFor(started);
         scheduler.saveState();
@@ -193,6 +240,10 @@ struct Scheduler::EffectApplier
 void Scheduler::tick()
 {
     const qint64 now = m_services.clock.nowMs();
+    // A tick that comes long after the last one while the machine was going to sleep: it slept, and woke now.
+    if (m_away.has(AwaySpell::Cause::Asleep) && m_lastTickAt && Moments::between(*m_lastTickAt, now) >= wakeGapMs)
+        finishAway(m_away.end(AwaySpell::Cause::Asleep, now));
+    m_lastTickAt = now;
     if (m_services.status.activeBreak() || m_windowSpawnLock) {
         if (openingTimedOut(now)) {
             qCWarning(lcScheduler) << "[Scheduler] Break windows did not open; trying again.";
@@ -201,6 +252,8 @@ void Scheduler::tick()
         return;
     }
 
+    if (!m_holds.isEmpty() && !currentHoldReason())
+        releaseHolds(now);
     TickRules::TickOutcome outcome =
         TickRules::decideTick(tickInput(now), m_services.settings.settings(), m_services.breaks.breaks(), m_state);
     if (outcome.state)
@@ -223,7 +276,209 @@ TickRules::TickInput Scheduler::tickInput(qint64 now) const
     input.isIdle = status.isIdle();
     input.windowsClosing = breakWindowsStillOpen();
     input.noticeSentFor = m_noticeSentFor ? &*m_noticeSentFor : nullptr;
+    input.holdReason = currentHoldReason();
+    if (input.nextBreak) {
+        const auto held = m_holds.constFind(input.nextBreak->id);
+        if (held != m_holds.constEnd())
+            input.heldSince = held->since;
+    }
     return input;
+}
+
+std::optional<TickRules::HoldReason> Scheduler::currentHoldReason() const
+{
+    const DesktopMoment& moment = m_services.moment;
+    if (moment.isSessionLocked())
+        return TickRules::HoldReason::Locked;
+    const AppSettings& settings = m_services.settings.settings();
+    if (!settings.holdDuringFullscreenAndCalls)
+        return std::nullopt;
+    // Only a window on a monitor the break would cover is in the way.
+    if (const std::optional<QRect> frame = moment.fullscreenWindow();
+        frame && breakWouldCover(*frame, settings.displayTarget.value(), settings.selectedMonitorName,
+                                 m_services.windows.monitors()))
+        return TickRules::HoldReason::FullscreenApp;
+    if (moment.isCallRunning())
+        return TickRules::HoldReason::Call;
+    return std::nullopt;
+}
+
+void Scheduler::releaseHolds(qint64 now)
+{
+    if (m_holds.isEmpty())
+        return;
+    const BreakList& breaks = m_services.breaks.breaks();
+    bool moved = false;
+    for (auto held = m_holds.cbegin(); held != m_holds.cend(); ++held) {
+        const BreakDefinition* found = findBreakById(breaks, held.key());
+        const QString name = nameOf(held.key());
+        if (held->reason == TickRules::HoldReason::Locked) {
+            qCInfo(lcScheduler).noquote() << "[Scheduler] Session unlocked: break no longer held:" << name;
+            if (found && m_state.nextTriggerTimes.contains(held.key())) {
+                // Just ahead of `now`, which placing the next break at the same moment keeps; at now it would count as
+                // overdue and be re-armed a minute on.
+                m_state.nextTriggerTimes.insert(held.key(), Moments::later(now, 1));
+                moved = true;
+            }
+        } else {
+            qCInfo(lcScheduler).noquote()
+                << QStringLiteral("[Scheduler] Do not disturb (%1) is over: break no longer held:")
+                       .arg(holdReasonText(held->reason))
+                << name;
+        }
+    }
+    m_holds.clear();
+    if (moved) {
+        saveState();
+        placeNextBreak(breaks, now);
+    }
+}
+
+void Scheduler::postponeNextBreak()
+{
+    const auto& next = m_services.status.nextBreak();
+    postpone(next ? next->id : QString(), QStringLiteral("the tray"));
+}
+
+std::optional<QString> Scheduler::noticeActionRefusal(const QString& breakId) const
+{
+    const StatusStore& status = m_services.status;
+    if (status.isPaused())
+        return QStringLiteral("paused");
+    if (status.activeBreak() || m_windowSpawnLock)
+        return QStringLiteral("a break is running");
+    if (!status.nextBreak() || status.nextBreak()->id != breakId)
+        return QStringLiteral("no longer the next break");
+    return std::nullopt;
+}
+
+std::optional<QString> Scheduler::postponeRefusal(const QString& breakId) const
+{
+    if (auto refusal = noticeActionRefusal(breakId))
+        return refusal;
+    const int limit = m_services.settings.settings().postponeLimit;
+    if (m_postponesInARow.value(breakId) >= limit)
+        return QStringLiteral("postponed %1 times in a row").arg(limit);
+    return std::nullopt;
+}
+
+QString Scheduler::nameOf(const QString& breakId) const
+{
+    const BreakList& breaks = m_services.breaks.breaks();
+    const BreakDefinition* found = findBreakById(breaks, breakId);
+    return found ? found->name : breakId;
+}
+
+bool Scheduler::allowed(const char* what, const std::optional<QString>& refusal, const QString& breakId) const
+{
+    if (refusal)
+        qCInfo(lcScheduler).noquote() << QStringLiteral("[Scheduler] %1 refused (%2):").arg(QLatin1String(what), *refusal)
+                                      << nameOf(breakId);
+    return !refusal;
+}
+
+void Scheduler::postpone(const QString& breakId, const QString& origin)
+{
+    if (!allowed("Postpone", postponeRefusal(breakId), breakId))
+        return;
+    m_state.nextTriggerTimes.insert(breakId, Moments::later(m_state.nextTriggerTimes.value(breakId), postponeMs));
+    ++m_postponesInARow[breakId];
+    qCInfo(lcScheduler).noquote() << QStringLiteral("[Scheduler] Postponed from %1:").arg(origin) << nameOf(breakId);
+    saveState();
+    updateGlobalNextBreak(m_services.breaks.breaks());
+}
+
+void Scheduler::startFromNotice(const QString& breakId)
+{
+    if (!allowed("Start now", noticeActionRefusal(breakId), breakId))
+        return;
+    qCInfo(lcScheduler).noquote() << "[Scheduler] Starting from the notice:" << nameOf(breakId);
+    // Just ahead, so the next tick starts it instead of re-arming an overdue time.
+    const qint64 now = m_services.clock.nowMs();
+    m_state.nextTriggerTimes.insert(breakId, Moments::later(now, 1));
+    saveState();
+    placeNextBreak(m_services.breaks.breaks(), now);
+}
+
+void Scheduler::refreshPostponeAllowed()
+{
+    const auto& next = m_services.status.nextBreak();
+    m_services.status.setPostponeAllowed(next && !postponeRefusal(next->id));
+}
+
+void Scheduler::showNotice(const TickRules::Effect::SendNotice& notice)
+{
+    m_noticeSentFor = std::pair(notice.breakId, notice.at);
+    NoticeActions actions;
+    if (m_services.settings.settings().postponeLimit > 0) {
+        if (!postponeRefusal(notice.breakId))
+            actions.append({postponeKey, QStringLiteral("Postpone 5 minutes")});
+        actions.append({startNowKey, QStringLiteral("Start now")});
+    }
+    m_services.notices.show(
+        QStringLiteral("Restova"), notice.name + QStringLiteral(" in 2 minutes."),
+        [](const QString& error) { qCWarning(lcScheduler).noquote() << "[Scheduler] Notification failed" << error; },
+        actions,
+        [self = QPointer<Scheduler>(this), breakId = notice.breakId](const QString& key) {
+            if (!self)
+                return;
+            if (key == postponeKey)
+                self->postpone(breakId, QStringLiteral("the notice"));
+            else if (key == startNowKey)
+                self->startFromNotice(breakId);
+        });
+}
+
+void Scheduler::onIdleChanged()
+{
+    const qint64 now = m_services.clock.nowMs();
+    if (m_services.status.isIdle())
+        m_away.begin(AwaySpell::Cause::Idle, m_services.idle.idleSince().value_or(now));
+    else
+        finishAway(m_away.end(AwaySpell::Cause::Idle, now));
+}
+
+void Scheduler::onSessionLockChanged(bool locked)
+{
+    const qint64 now = m_services.clock.nowMs();
+    if (locked) {
+        m_away.begin(AwaySpell::Cause::Locked, now);
+        return;
+    }
+    // Whoever unlocked is back, idle or not.
+    finishAway(m_away.endAll(now));
+    if (!currentHoldReason())
+        releaseHolds(now);
+}
+
+void Scheduler::onSleepChanged(bool asleep)
+{
+    const qint64 now = m_services.clock.nowMs();
+    if (asleep)
+        m_away.begin(AwaySpell::Cause::Asleep, now);
+    else
+        finishAway(m_away.end(AwaySpell::Cause::Asleep, now));
+}
+
+void Scheduler::finishAway(const std::optional<AwaySpell::Span>& spell)
+{
+    // A break on screen is a break already.
+    if (!spell || !m_services.settings.settings().timeAwayCountsAsBreak || m_services.status.activeBreak() ||
+        m_windowSpawnLock)
+        return;
+    const BreakList& breaks = m_services.breaks.breaks();
+    TriggerPlacement::Rescheduled taken =
+        TriggerPlacement::takeNaturalBreaks(m_state.nextTriggerTimes, spell->lengthMs(), spell->until, breaks);
+    if (taken.ids.isEmpty())
+        return;
+    for (qsizetype i = 0; i < taken.ids.size(); ++i) {
+        m_holds.remove(taken.ids.at(i));
+        m_postponesInARow.remove(taken.ids.at(i));
+        qCInfo(lcScheduler).noquote() << "[Scheduler] Time away counted as a break:" << taken.names.at(i);
+    }
+    m_state.nextTriggerTimes = std::move(taken.times);
+    saveState();
+    updateGlobalNextBreak(breaks);
 }
 
 void Scheduler::triggerQuickBreak(const QJsonObject& request)
@@ -242,9 +497,9 @@ void Scheduler::triggerQuickBreak(const QJsonObject& request)
 
     const qint64 end = Moments::later(now, Moments::secondsInMs(record.durationSeconds));
     const qint64 skipAllowedAt = Moments::later(now, Moments::secondsInMs(*record.skipAfterSeconds));
-    TriggerPlacement::QuickBreakClearance clearance =
+    TriggerPlacement::Rescheduled clearance =
         TriggerPlacement::clearForQuickBreak(m_state.nextTriggerTimes, end, m_services.breaks.breaks());
-    for (const QString& moved : std::as_const(clearance.moved))
+    for (const QString& moved : std::as_const(clearance.names))
         qCInfo(lcScheduler).noquote()
             << QStringLiteral("[Scheduler] Skipping scheduled break '%1' because it overlaps with Quick Break.")
                    .arg(moved);
@@ -305,7 +560,11 @@ bool Scheduler::isWithinWorkingHours(qint64 time, const BreakDefinition& breakDe
 
 void Scheduler::updateGlobalNextBreak(const BreakList& breaks)
 {
-    const qint64 now = m_services.clock.nowMs();
+    placeNextBreak(breaks, m_services.clock.nowMs());
+}
+
+void Scheduler::placeNextBreak(const BreakList& breaks, qint64 now)
+{
     TriggerPlacement::NextBreakChoice choice = TriggerPlacement::chooseNextBreak(
         m_state.nextTriggerTimes, now, m_services.settings.settings().workingHours, zoneOffsets(), breaks);
     if (choice.movedTimes) {
@@ -314,6 +573,7 @@ void Scheduler::updateGlobalNextBreak(const BreakList& breaks)
     }
     m_services.status.setNextBreak(choice.next, choice.at);
     m_services.status.setRemainingSeconds(choice.remainingSeconds);
+    refreshPostponeAllowed();
 }
 
 void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 startedAt, qint64 endsAt)

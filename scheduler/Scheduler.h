@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/BreakDefinition.h"
+#include "scheduler/AwaySpell.h"
 #include "scheduler/ScheduleState.h"
 #include "scheduler/TickRules.h"
 
@@ -15,6 +16,7 @@
 class BreakStore;
 class BreakWindows;
 class Clock;
+class DesktopMoment;
 class IdleMonitor;
 class KeyValueStore;
 class Notices;
@@ -36,6 +38,10 @@ public:
     // A pause moves every time on each tick; the disk hears of it at most this often, and when the
     // pause ends. A kill loses at most this much of the shift, so a break comes only that much sooner.
     static constexpr qint64 pauseSaveIntervalMs = 15'000;
+    // How far a postpone moves the next break.
+    static constexpr qint64 postponeMs = 5 * 60'000;
+    // Ticks that stop this long while the machine was going to sleep mean it slept: the tick is the wake.
+    static constexpr qint64 wakeGapMs = 5000;
 
     struct Services
     {
@@ -48,6 +54,7 @@ public:
         Notices& notices;
         SoundCue& sound;
         IdleMonitor& idle;
+        DesktopMoment& moment;
     };
 
     explicit Scheduler(const Services& services, QObject* parent = nullptr);
@@ -59,6 +66,9 @@ public:
     // Carries any of name, description, icon, durationSeconds, skipAfterSeconds.
     Q_INVOKABLE void triggerQuickBreak(const QJsonObject& request);
     Q_INVOKABLE void shutdown();
+    // Puts the next break off by five minutes, from the tray; refused (and logged) when the status does not
+    // allow it.
+    Q_INVOKABLE void postponeNextBreak();
 
     void saveState();
     void recalculate(const BreakList& breaks, const BreakList* previousBreaks = nullptr);
@@ -72,10 +82,37 @@ public:
 
 private:
     struct Opening;
+    // A due break held back, since when and why.
+    struct Hold
+    {
+        qint64 since = 0;
+        TickRules::HoldReason reason;
+    };
     // Carries out what the tick rules decided, one effect after the other.
     struct EffectApplier;
 
     TickRules::TickInput tickInput(qint64 now) const;
+    std::optional<TickRules::HoldReason> currentHoldReason() const;
+    // updateGlobalNextBreak at a moment already taken.
+    void placeNextBreak(const BreakList& breaks, qint64 now);
+    // Every hold ends: a break the lock screen held comes at the next tick.
+    void releaseHolds(qint64 now);
+    // Why the break `breakId` may not be put off or started from its notice now; nothing when it may.
+    std::optional<QString> noticeActionRefusal(const QString& breakId) const;
+    std::optional<QString> postponeRefusal(const QString& breakId) const;
+    // The break's name, or its id when it is gone from the list.
+    QString nameOf(const QString& breakId) const;
+    // Logs the refusal of `what` for the break, when there is one.
+    bool allowed(const char* what, const std::optional<QString>& refusal, const QString& breakId) const;
+    void postpone(const QString& breakId, const QString& origin);
+    void startFromNotice(const QString& breakId);
+    void refreshPostponeAllowed();
+    void showNotice(const TickRules::Effect::SendNotice& notice);
+    void onIdleChanged();
+    void onSessionLockChanged(bool locked);
+    void onSleepChanged(bool asleep);
+    // Time away that ended counts as every break it was long enough for, where the user wants it so.
+    void finishAway(const std::optional<AwaySpell::Span>& spell);
     void savePauseShift(qint64 now);
     void saveUnsavedPauseShift();
     void playCueFor(const BreakDefinition& breakDefinition);
@@ -102,4 +139,9 @@ private:
     std::unique_ptr<ZoneOffsets> m_zoneOffsets;
     std::optional<qint64> m_lastSaveAt;
     bool m_pauseShiftUnsaved = false;
+    QHash<QString, Hold> m_holds;
+    // Postpones of each break since it last came.
+    QHash<QString, int> m_postponesInARow;
+    AwaySpell m_away;
+    std::optional<qint64> m_lastTickAt;
 };

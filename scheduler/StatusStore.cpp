@@ -77,6 +77,14 @@ void StatusStore::setIdle(bool idle)
     emit isIdleChanged();
 }
 
+void StatusStore::setPostponeAllowed(bool allowed)
+{
+    if (allowed == m_postponeAllowed)
+        return;
+    m_postponeAllowed = allowed;
+    emit postponeAllowedChanged();
+}
+
 void StatusStore::pauseScheduler(int seconds)
 {
     setPause(true, seconds > 0 ? std::optional<qint64>(m_clock.nowMs() + qint64(seconds) * 1000) : std::nullopt);

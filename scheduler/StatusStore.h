@@ -23,6 +23,8 @@ class StatusStore : public QObject
     Q_PROPERTY(QVariant remainingSeconds READ remainingSecondsValue NOTIFY remainingSecondsChanged)
     Q_PROPERTY(QVariant activeBreak READ activeBreakValue NOTIFY activeBreakChanged)
     Q_PROPERTY(QVariant pauseExpiration READ pauseExpirationValue NOTIFY pauseExpirationChanged)
+    // The next break may be put off now: nothing runs, nothing is paused, and it has postpones left.
+    Q_PROPERTY(bool postponeAllowed READ postponeAllowed NOTIFY postponeAllowedChanged)
 
 public:
     explicit StatusStore(const Clock& clock, QObject* parent = nullptr);
@@ -34,6 +36,7 @@ public:
     bool isPaused() const { return m_isPaused; }
     bool isIdle() const { return m_isIdle; }
     std::optional<qint64> pauseExpiration() const { return m_pauseExpiration; }
+    bool postponeAllowed() const { return m_postponeAllowed; }
 
     QVariant nextBreakValue() const;
     QVariant nextBreakAtValue() const;
@@ -45,6 +48,7 @@ public:
     void setRemainingSeconds(std::optional<double> seconds);
     void setActiveBreak(const std::optional<BreakDefinition>& active);
     void setIdle(bool idle);
+    void setPostponeAllowed(bool allowed);
     // Without seconds (or with 0) the pause lasts until resumed.
     Q_INVOKABLE void pauseScheduler(int seconds = 0);
     Q_INVOKABLE void resumeScheduler();
@@ -56,6 +60,7 @@ signals:
     void isPausedChanged();
     void isIdleChanged();
     void pauseExpirationChanged();
+    void postponeAllowedChanged();
 
 private:
     void setPause(bool paused, std::optional<qint64> expiration);
@@ -68,4 +73,5 @@ private:
     bool m_isPaused = false;
     bool m_isIdle = false;
     std::optional<qint64> m_pauseExpiration;
+    bool m_postponeAllowed = false;
 };

@@ -87,7 +87,8 @@ TickOutcome decideTick(const TickInput& input, const AppSettings& settings, cons
 
     const bool noticeSent =
         input.noticeSentFor && input.noticeSentFor->first == next.id && input.noticeSentFor->second == nextAt;
-    if (std::floor(remaining) == noticeSeconds && !noticeSent)
+    // Nobody would read it: the break it announces is being held.
+    if (std::floor(remaining) == noticeSeconds && !noticeSent && !input.holdReason)
         outcome.effects.append(Effect::SendNotice{next.id, nextAt, next.name});
 
     if (remaining > 0) {
@@ -113,6 +114,20 @@ TickOutcome decideTick(const TickInput& input, const AppSettings& settings, cons
     // The previous break's windows are still closing: their places are taken until they are gone.
     if (input.windowsClosing)
         return outcome;
+
+    if (input.holdReason) {
+        // A lock screen holds for as long as it stands; do not disturb gives way after the longest hold.
+        const qint64 longestHoldMs = qint64(settings.longestHoldMinutes) * 60'000;
+        const bool ranOut = *input.holdReason != HoldReason::Locked && input.heldSince &&
+                            Moments::between(*input.heldSince, input.now) >= longestHoldMs;
+        if (!ranOut) {
+            changedState(outcome, state).nextTriggerTimes.insert(next.id, Moments::later(input.now, holdStepMs));
+            outcome.effects.append(Effect::Hold{next.id, next.name, *input.holdReason, !input.heldSince});
+            outcome.effects.append(Effect::PlaceNextBreak{});
+            return outcome;
+        }
+        outcome.effects.append(Effect::HoldRanOut{next.name, *input.holdReason});
+    }
     startBreak(input, settings, next, state, outcome);
     return outcome;
 }

@@ -18,6 +18,11 @@ namespace TickRules {
 inline constexpr qint64 tickIntervalMs = 1000;
 inline constexpr qint64 idlePostponeMs = 60'000;
 inline constexpr int noticeSeconds = 120;
+// A held break waits this long at a time.
+inline constexpr qint64 holdStepMs = 60'000;
+
+// Why a due break may not open now: no window over a lock screen, and do not disturb.
+enum class HoldReason { Locked, FullscreenApp, Call };
 
 // What the tick reads, all taken at its start.
 struct TickInput
@@ -33,6 +38,10 @@ struct TickInput
     bool windowsClosing = false;
     // The break (id, trigger time) the two-minute notice was last sent for, if any.
     const std::pair<QString, qint64>* noticeSentFor = nullptr;
+    // What holds a due break back at this moment, if anything.
+    std::optional<HoldReason> holdReason;
+    // Since when the next break has been held, if it has.
+    std::optional<qint64> heldSince;
 };
 
 namespace Effect {
@@ -72,6 +81,23 @@ struct Postpone
     QString name;
     bool operator==(const Postpone&) const = default;
 };
+// The due break waits a minute: the session is locked, or do not disturb holds it. `starts` on the first
+// minute of the hold.
+struct Hold
+{
+    QString breakId;
+    QString name;
+    HoldReason reason;
+    bool starts = false;
+    bool operator==(const Hold&) const = default;
+};
+// Do not disturb held the break as long as it may: it comes now all the same.
+struct HoldRanOut
+{
+    QString name;
+    HoldReason reason;
+    bool operator==(const HoldRanOut&) const = default;
+};
 struct PlaceNextBreak
 {
     bool operator==(const PlaceNextBreak&) const = default;
@@ -98,8 +124,8 @@ struct StartBreak
 
 using TickEffect =
     std::variant<Effect::ReportMissingWindows, Effect::Respawn, Effect::DropSession, Effect::ResumeExpiredPause,
-                 Effect::ShiftForPause, Effect::HoldWhileIdle, Effect::Postpone, Effect::PlaceNextBreak,
-                 Effect::SendNotice, Effect::CountDown, Effect::StartBreak>;
+                 Effect::ShiftForPause, Effect::HoldWhileIdle, Effect::Postpone, Effect::Hold, Effect::HoldRanOut,
+                 Effect::PlaceNextBreak, Effect::SendNotice, Effect::CountDown, Effect::StartBreak>;
 
 struct TickOutcome
 {

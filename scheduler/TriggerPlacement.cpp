@@ -80,19 +80,34 @@ NextBreakChoice chooseNextBreak(const TriggerTimes& times, qint64 now, const Wor
     return choice;
 }
 
-QuickBreakClearance clearForQuickBreak(const TriggerTimes& times, qint64 quickBreakEnd, const BreakList& breaks)
+// Every enabled schedule that `chosen` takes starts again one interval after `from`.
+template <typename Chosen>
+Rescheduled rescheduleFrom(const TriggerTimes& times, qint64 from, const BreakList& breaks, Chosen chosen)
 {
-    QuickBreakClearance clearance{times, {}};
+    Rescheduled rescheduled{times, {}, {}};
     for (const BreakDefinition& scheduled : breaks) {
-        if (!scheduled.enabled)
+        if (!scheduled.enabled || !chosen(scheduled))
             continue;
-        const auto time = times.constFind(scheduled.id);
-        if (time == times.constEnd() || *time == 0 || *time > quickBreakEnd)
-            continue;
-        clearance.moved.append(scheduled.name);
-        clearance.times.insert(scheduled.id, Moments::later(quickBreakEnd, intervalMs(scheduled)));
+        rescheduled.ids.append(scheduled.id);
+        rescheduled.names.append(scheduled.name);
+        rescheduled.times.insert(scheduled.id, Moments::later(from, intervalMs(scheduled)));
     }
-    return clearance;
+    return rescheduled;
+}
+
+Rescheduled clearForQuickBreak(const TriggerTimes& times, qint64 quickBreakEnd, const BreakList& breaks)
+{
+    return rescheduleFrom(times, quickBreakEnd, breaks, [&](const BreakDefinition& scheduled) {
+        const auto time = times.constFind(scheduled.id);
+        return time != times.constEnd() && *time != 0 && *time <= quickBreakEnd;
+    });
+}
+
+Rescheduled takeNaturalBreaks(const TriggerTimes& times, qint64 awayMs, qint64 returnedAt, const BreakList& breaks)
+{
+    return rescheduleFrom(times, returnedAt, breaks, [&](const BreakDefinition& scheduled) {
+        return Moments::secondsInMs(scheduled.durationSeconds) <= awayMs;
+    });
 }
 
 } // namespace TriggerPlacement

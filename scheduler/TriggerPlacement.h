@@ -45,14 +45,19 @@ struct NextBreakChoice
 NextBreakChoice chooseNextBreak(const TriggerTimes& times, qint64 now, const WorkingHours& hours,
                                 const ZoneOffsets& zone, const BreakList& breaks);
 
-struct QuickBreakClearance
+struct Rescheduled
 {
     TriggerTimes times;
-    // The names of the schedules moved, in list order.
-    QStringList moved;
+    // The ids and names of the schedules moved, in list order.
+    QStringList ids;
+    QStringList names;
 };
 
 // Every enabled schedule due by the quick break's end moves to that end plus its interval.
-QuickBreakClearance clearForQuickBreak(const TriggerTimes& times, qint64 quickBreakEnd, const BreakList& breaks);
+Rescheduled clearForQuickBreak(const TriggerTimes& times, qint64 quickBreakEnd, const BreakList& breaks);
+
+// Time away counts as every enabled schedule taken that lasts no longer than it: each starts one interval after
+// the return.
+Rescheduled takeNaturalBreaks(const TriggerTimes& times, qint64 awayMs, qint64 returnedAt, const BreakList& breaks);
 
 } // namespace TriggerPlacement

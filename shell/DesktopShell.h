@@ -2,12 +2,14 @@
 #pragma once
 
 #include "base/MonitorInfo.h"
+#include "base/NoticeAction.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -76,11 +78,13 @@ public:
     virtual void removeTrayIcon(const QString& id) = 0;
 
     virtual QImage applicationIcon() const = 0;
-    // Title and body only: no icon, no actions, no permission request. Returns at once; a failure
-    // reaches `onFailure` (when given) with the error, on the interface thread.
+    // Title, body and, where the desktop offers them, action buttons: no icon, no permission request. Returns at
+    // once; a failure reaches `onFailure` (when given) with the error, a pressed action `onAction` with its key,
+    // both on the interface thread.
     using NotificationFailureHandler = std::function<void(const QString& error)>;
     virtual void showNotification(const QString& title, const QString& body,
-                                  NotificationFailureHandler onFailure = {}) = 0;
+                                  NotificationFailureHandler onFailure = {}, const NoticeActions& actions = {},
+                                  NoticeActionHandler onAction = {}) = 0;
 
     // The per-user login item named after the product, starting the executable without arguments.
     virtual bool isLoginItemRegistered() const = 0;
@@ -98,6 +102,18 @@ public:
     // The desktop's light or dark preference as last heard; never waits for the desktop.
     virtual bool prefersDarkAppearance() const = 0;
 
+    // The session's lock and the machine's sleep, followed from the first call on (sessionLockChanged,
+    // sleepChanged). A desktop that tells neither never reports them.
+    virtual void watchSession() = 0;
+    virtual bool isSessionLocked() const = 0;
+    // What holds a break back while on: a focused full-screen window of another program, and another program
+    // recording from a microphone (doNotDisturbChanged). Nothing is watched while off. What this desktop cannot
+    // show is never reported, and said once in the log when first asked for.
+    virtual void watchDoNotDisturb(bool on) = 0;
+    // Its frame in physical desktop pixels.
+    virtual std::optional<QRect> fullscreenWindow() const = 0;
+    virtual bool isCallRunning() const = 0;
+
 signals:
     void windowCreated(const QString& label);
     void windowDestroyed(const QString& label);
@@ -106,4 +122,8 @@ signals:
     // Once, when a desktop that has to be asked first tells its light or dark preference: what
     // prefersDarkAppearance() answered before was a guess.
     void appearancePreferenceArrived();
+    void sessionLockChanged(bool locked);
+    // True just before the machine goes to sleep, false once it woke.
+    void sleepChanged(bool asleep);
+    void doNotDisturbChanged();
 };

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/NoticeAction.h"
+
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
-#include <functional>
-
-// Shows desktop notifications: a title and a body, no icon, no actions. Never blocks.
+// Shows desktop notifications: a title, a body and, where the desktop offers them, action buttons. Never blocks.
 class Notifier : public QObject
 {
     Q_OBJECT
@@ -18,7 +19,10 @@ public:
 
     using QObject::QObject;
     // A failure reaches `onFailure` later, on this thread; without one it is logged.
-    virtual void show(const QString& title, const QString& body, FailureHandler onFailure) = 0;
+    // `onAction` hears of a pressed action until the notification is gone; a desktop without actions shows the
+    // notification without them.
+    virtual void show(const QString& title, const QString& body, FailureHandler onFailure,
+                      const NoticeActions& actions, NoticeActionHandler onAction) = 0;
 
 protected:
     static void reportFailure(const QString& error, const FailureHandler& onFailure);

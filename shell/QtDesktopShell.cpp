@@ -3,9 +3,12 @@
 
 #include "shell/AppearancePreference.h"
 #include "shell/ApplicationIcon.h"
+#include "shell/FullscreenWatcher.h"
 #include "shell/IdleTimeSource.h"
 #include "shell/Notifier.h"
+#include "shell/RecordingWatcher.h"
 #include "shell/ScreenCoordinates.h"
+#include "shell/SessionWatcher.h"
 #include "shell/ShellLog.h"
 #include "shell/UrlPolicy.h"
 #include "shell/WindowActivation.h"
@@ -369,9 +372,10 @@ QImage QtDesktopShell::applicationIcon() const
     return loadApplicationIcon();
 }
 
-void QtDesktopShell::showNotification(const QString& title, const QString& body, NotificationFailureHandler onFailure)
+void QtDesktopShell::showNotification(const QString& title, const QString& body, NotificationFailureHandler onFailure,
+                                      const NoticeActions& actions, NoticeActionHandler onAction)
 {
-    m_notifier->show(title, body, std::move(onFailure));
+    m_notifier->show(title, body, std::move(onFailure), actions, std::move(onAction));
 }
 
 bool QtDesktopShell::isLoginItemRegistered() const
@@ -418,4 +422,54 @@ bool QtDesktopShell::prefersDarkAppearance() const
     if (const auto dark = m_appearance->prefersDark())
         return *dark;
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+void QtDesktopShell::watchSession()
+{
+    if (m_sessionWatcher)
+        return;
+    m_sessionWatcher = createSessionWatcher();
+    if (!m_sessionWatcher) {
+        qCInfo(lcShell, "The session's lock and sleep cannot be seen on this desktop");
+        return;
+    }
+    connect(m_sessionWatcher.get(), &SessionWatcher::lockChanged, this, &DesktopShell::sessionLockChanged);
+    connect(m_sessionWatcher.get(), &SessionWatcher::sleepChanged, this, &DesktopShell::sleepChanged);
+    m_sessionWatcher->start();
+}
+
+bool QtDesktopShell::isSessionLocked() const
+{
+    return m_sessionWatcher && m_sessionWatcher->isLocked();
+}
+
+void QtDesktopShell::watchDoNotDisturb(bool on)
+{
+    if (on && !m_doNotDisturbAskedFor) {
+        m_doNotDisturbAskedFor = true;
+        m_fullscreenWatcher = createFullscreenWatcher();
+        if (m_fullscreenWatcher)
+            connect(m_fullscreenWatcher.get(), &FullscreenWatcher::changed, this, &DesktopShell::doNotDisturbChanged);
+        else
+            qCInfo(lcShell, "Do not disturb: fullscreen windows cannot be seen on this desktop");
+        m_recordingWatcher = createRecordingWatcher();
+        if (m_recordingWatcher)
+            connect(m_recordingWatcher.get(), &RecordingWatcher::changed, this, &DesktopShell::doNotDisturbChanged);
+        else
+            qCInfo(lcShell, "Do not disturb: calls cannot be seen on this desktop");
+    }
+    if (m_fullscreenWatcher)
+        on ? m_fullscreenWatcher->start() : m_fullscreenWatcher->stop();
+    if (m_recordingWatcher)
+        on ? m_recordingWatcher->start() : m_recordingWatcher->stop();
+}
+
+std::optional<QRect> QtDesktopShell::fullscreenWindow() const
+{
+    return m_fullscreenWatcher ? m_fullscreenWatcher->fullscreenWindow() : std::nullopt;
+}
+
+bool QtDesktopShell::isCallRunning() const
+{
+    return m_recordingWatcher && m_recordingWatcher->isRecording();
 }

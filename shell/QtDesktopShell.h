@@ -10,7 +10,10 @@
 
 class AppearancePreference;
 class Clock;
+class FullscreenWatcher;
 class IdleTimeSource;
+class RecordingWatcher;
+class SessionWatcher;
 class Notifier;
 class QSystemTrayIcon;
 class QScreen;
@@ -53,8 +56,8 @@ public:
     void removeTrayIcon(const QString& id) override;
 
     QImage applicationIcon() const override;
-    void showNotification(const QString& title, const QString& body,
-                          NotificationFailureHandler onFailure = {}) override;
+    void showNotification(const QString& title, const QString& body, NotificationFailureHandler onFailure = {},
+                          const NoticeActions& actions = {}, NoticeActionHandler onAction = {}) override;
 
     bool isLoginItemRegistered() const override;
     bool registerLoginItem() override;
@@ -64,6 +67,12 @@ public:
 
     void querySystemIdleTime(const QObject* receiver, IdleTimeHandler onAnswer) override;
     bool prefersDarkAppearance() const override;
+
+    void watchSession() override;
+    bool isSessionLocked() const override;
+    void watchDoNotDisturb(bool on) override;
+    std::optional<QRect> fullscreenWindow() const override;
+    bool isCallRunning() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,4 +103,9 @@ private:
     LoginItem m_loginItem;
     std::unique_ptr<IdleTimeSource> m_idleTimeSource;
     std::unique_ptr<AppearancePreference> m_appearance;
+    // Made when first asked for: nothing of them is loaded or listening before.
+    std::unique_ptr<SessionWatcher> m_sessionWatcher;
+    std::unique_ptr<FullscreenWatcher> m_fullscreenWatcher;
+    std::unique_ptr<RecordingWatcher> m_recordingWatcher;
+    bool m_doNotDisturbAskedFor = false;
 };

@@ -20,7 +20,8 @@ TrayMessageNotifier::TrayMessageNotifier()
     connect(&m_hideTimer, &QTimer::timeout, m_icon, &QSystemTrayIcon::hide);
 }
 
-void TrayMessageNotifier::show(const QString& title, const QString& body, FailureHandler onFailure)
+void TrayMessageNotifier::show(const QString& title, const QString& body, FailureHandler onFailure,
+                               const NoticeActions&, NoticeActionHandler)
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages()) {
         // Reported from the event loop, as every other notifier's failures are.

@@ -15,7 +15,9 @@ class TrayMessageNotifier final : public Notifier
 
 public:
     TrayMessageNotifier();
-    void show(const QString& title, const QString& body, FailureHandler onFailure) override;
+    // Notification-area messages carry no buttons: the actions are left out.
+    void show(const QString& title, const QString& body, FailureHandler onFailure, const NoticeActions& actions,
+              NoticeActionHandler onAction) override;
 
 private:
     QSystemTrayIcon* m_icon;

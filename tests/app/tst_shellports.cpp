@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeDesktopShell.h"
 #include "app/ShellBreakWindows.h"
+#include "app/ShellDesktopMoment.h"
 #include "app/ShellIdleTime.h"
 #include "app/ShellNotices.h"
 
@@ -16,6 +17,7 @@ private slots:
     void breakWindowsAreOnTopAndNotClosable();
     void onlyTheLatestOpeningsNoticesPassAndItsWindowsClose();
     void noticesAndIdleTimeGoThroughTheShell();
+    void desktopMomentIsTheShells();
 };
 
 void TestShellPorts::breakWindowsAreOnTopAndNotClosable_data()
@@ -122,11 +124,50 @@ void TestShellPorts::noticesAndIdleTimeGoThroughTheShell()
     QCOMPARE(shell.notifications(), expected);
     QTRY_COMPARE(failure, QStringLiteral("no service"));
 
+    // Actions go to the desktop with the notice, and a pressed one comes back.
+    shell.setNotificationError(QString());
+    const NoticeActions actions{{QStringLiteral("postpone"), QStringLiteral("Postpone 5 minutes")}};
+    QString pressed;
+    notices.show(QStringLiteral("Restova"), QStringLiteral("Soon"), {}, actions,
+                 [&pressed](const QString& key) { pressed = key; });
+    QCOMPARE(shell.notifications().last().actions, actions);
+    QVERIFY(!shell.pressNotificationAction(QStringLiteral("start-now")));
+    QVERIFY(shell.pressNotificationAction(QStringLiteral("postpone")));
+    QCOMPARE(pressed, QStringLiteral("postpone"));
+
     ShellIdleTime idleTime(shell);
     shell.setIdleTimeMs(42);
     std::optional<quint32> answer;
     idleTime.query(this, [&answer](std::optional<quint32> idleMs) { answer = idleMs; });
     QCOMPARE(answer, std::optional<quint32>(42));
+}
+
+void TestShellPorts::desktopMomentIsTheShells()
+{
+    FakeDesktopShell shell;
+    ShellDesktopMoment moment(shell);
+    QSignalSpy locks(&moment, &DesktopMoment::sessionLockChanged);
+    QSignalSpy sleeps(&moment, &DesktopMoment::sleepChanged);
+
+    moment.watchSession();
+    QVERIFY(shell.isWatchingSession());
+    shell.setSessionLocked(true);
+    QVERIFY(moment.isSessionLocked());
+    shell.setAsleep(true);
+    QCOMPARE(locks.size(), 1);
+    QCOMPARE(sleeps.size(), 1);
+    QCOMPARE(sleeps.first().first().toBool(), true);
+
+    shell.setFullscreenWindow(QRect(0, 0, 1920, 1080));
+    shell.setCallRunning(true);
+    // Nothing of do not disturb is seen until it is watched.
+    QVERIFY(!moment.fullscreenWindow());
+    QVERIFY(!moment.isCallRunning());
+    moment.watchDoNotDisturb(true);
+    QCOMPARE(moment.fullscreenWindow(), std::optional<QRect>(QRect(0, 0, 1920, 1080)));
+    QVERIFY(moment.isCallRunning());
+    moment.watchDoNotDisturb(false);
+    QVERIFY(!shell.isWatchingDoNotDisturb());
 }
 
 QTEST_MAIN(TestShellPorts)

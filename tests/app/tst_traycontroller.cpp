@@ -253,7 +253,7 @@ void TestTrayController::firstClickCreatesThePopupOnceThenPlacesIt()
     WindowOptions expected;
     expected.title = QStringLiteral("Restova Tray");
     expected.width = 260;
-    expected.height = 340;
+    expected.height = 380;
     expected.visible = false;
     expected.decorations = false;
     expected.transparent = true;
@@ -265,7 +265,7 @@ void TestTrayController::firstClickCreatesThePopupOnceThenPlacesIt()
              (FakeDesktopShell::CreatedWindow{popup, QStringLiteral("/?window=tray"), expected}));
 
     shell.fireCreated(popup);
-    QCOMPARE(popupRequests(shell), (QStringList{QStringLiteral("create tray"), QStringLiteral("move tray 1650,710"),
+    QCOMPARE(popupRequests(shell), (QStringList{QStringLiteral("create tray"), QStringLiteral("move tray 1650,670"),
                                                 QStringLiteral("show tray"), QStringLiteral("focus tray")}));
     QVERIFY(shell.isWindowVisible(popup));
 
@@ -291,7 +291,7 @@ void TestTrayController::clickOnTheShownPopupHidesIt()
 
     // The window is kept: the next click shows it again, placed for the new click.
     shell.clickTrayIcon(trayId, {1800, 1060});
-    QCOMPARE(popupRequests(shell).mid(5), (QStringList{QStringLiteral("move tray 1650,710"),
+    QCOMPARE(popupRequests(shell).mid(5), (QStringList{QStringLiteral("move tray 1650,670"),
                                                        QStringLiteral("show tray"), QStringLiteral("focus tray")}));
     QCOMPARE(shell.createdWindows().size(), 2);
 }

@@ -110,7 +110,7 @@ void TestAccessibleNames::init()
                                              {QStringLiteral("displayTarget"), QStringLiteral("selected")}});
     m_harness->shell.setMonitors({{QStringLiteral("DP-1"), QPoint(0, 0), QSize(1920, 1080)}});
     m_window = m_harness->openMain();
-    m_window->resize(950, 2400);
+    m_window->resize(950, 2900);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QTRY_VERIFY(item(QStringLiteral("addBreakButton")));
 }
@@ -169,11 +169,13 @@ void TestAccessibleNames::everyControlIsNamedByItsLabel_data()
         << QStringLiteral("settings")
         << named(QStringLiteral("switch"), {"Launch at Startup", "Start Minimized", "Show System Tray Icon",
                                             "Sound Effects", "Fullscreen Break Mode", "Reduced Motion",
-                                            "Enable Idle Detection"})
+                                            "Time away counts as a break",
+                                            "Hold breaks during fullscreen apps and calls", "Enable Idle Detection"})
                + named(QStringLiteral("choice"), {"Sound Type", "Time Zone", "Behavior After Idle", "Target Display",
                                                   "Choose Monitor"})
                + named(QStringLiteral("slider"), {"Volume"})
-               + named(QStringLiteral("field"), {"Default Skip Lock (Seconds)", "Start Time", "End Time",
+               + named(QStringLiteral("field"), {"Default Skip Lock (Seconds)", "Postpone limit",
+                                                 "Longest hold", "Start Time", "End Time",
                                                  "Idle Threshold (Minutes)"});
 }
 
@@ -203,6 +205,8 @@ void TestAccessibleNames::numberAndTimeFieldsShowTheirForm_data()
     QTest::newRow("quick duration") << "quick" << "durationField" << "1 or more";
     QTest::newRow("default skip lock") << "settings" << "skipLockField" << "0 or more";
     QTest::newRow("idle threshold") << "settings" << "idleThresholdField" << "1 to 60";
+    QTest::newRow("postpone limit") << "settings" << "postponeLimitField" << "0 to 5";
+    QTest::newRow("longest hold") << "settings" << "longestHoldField" << "15 to 240";
     QTest::newRow("working start") << "settings" << "startTimeField" << "HH:MM";
 }
 

@@ -18,6 +18,7 @@ class TestSettingsPage : public QObject
 
 private slots:
     void soundEffectsOffHidesTheSoundBlock();
+    void breakTimingSwitchesStoreAtOnce();
     void volumeSliderStoresEveryMove();
     void previewPlaysTheChosenCue();
     void choiceStoresItsNameUnderItsKey_data();
@@ -51,7 +52,7 @@ public:
     explicit SettingsWindow(ViewHarness& harness, bool showSettings = true) : m_harness(harness)
     {
         window = harness.openMain();
-        window->resize(950, 2400);
+        window->resize(950, 2900);
         root = ViewHarness::viewOf(window);
         if (showSettings)
             this->showSettings();
@@ -150,6 +151,28 @@ void TestSettingsPage::soundEffectsOffHidesTheSoundBlock()
              QStringLiteral("Digital Alert"));
     QCOMPARE(page.item(QStringLiteral("volumeLabel"))->property("text").toString(), QStringLiteral("Volume (30%)"));
     QCOMPARE(page.item(QStringLiteral("volumeSlider"))->property("value").toDouble(), 30.0);
+}
+
+void TestSettingsPage::breakTimingSwitchesStoreAtOnce()
+{
+    ViewHarness harness;
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* longestHold = page.item(QStringLiteral("longestHoldField"));
+    QVERIFY(longestHold && longestHold->isVisible());
+    QCOMPARE(longestHold->property("text").toString(), QStringLiteral("60"));
+    QCOMPARE(page.item(QStringLiteral("postponeLimitField"))->property("text").toString(), QStringLiteral("2"));
+
+    page.click(page.item(QStringLiteral("timeAwayCountsAsBreakToggle")));
+    QCOMPARE(page.storedSettings().value(QLatin1String("timeAwayCountsAsBreak")), QJsonValue(true));
+
+    // Without holding there is no hold to limit.
+    page.click(page.item(QStringLiteral("holdDuringFullscreenAndCallsToggle")));
+    QCOMPARE(page.storedSettings().value(QLatin1String("holdDuringFullscreenAndCalls")), QJsonValue(false));
+    QTRY_VERIFY(!longestHold->isVisible());
+    page.click(page.item(QStringLiteral("holdDuringFullscreenAndCallsToggle")));
+    QCOMPARE(page.storedSettings().value(QLatin1String("holdDuringFullscreenAndCalls")), QJsonValue(true));
+    QTRY_VERIFY(longestHold->isVisible());
 }
 
 void TestSettingsPage::volumeSliderStoresEveryMove()
@@ -340,6 +363,12 @@ void TestSettingsPage::numberFieldStoresOnEnterOrLeavingWithinItsRange_data()
     QTest::newRow("skip lock below 0") << skipLock << seconds << "-5" << Leave::Tab << 0 << "At least 0";
     QTest::newRow("skip lock beyond what is kept")
         << skipLock << seconds << "99999999999" << Leave::Enter << 2147483647 << "Between 0 and 2147483647";
+    QTest::newRow("postpone limit off") << "postponeLimitField" << "postponeLimit" << "0" << Leave::Enter << 0 << "";
+    QTest::newRow("postpone limit above five")
+        << "postponeLimitField" << "postponeLimit" << "9" << Leave::Tab << 5 << "Between 0 and 5";
+    QTest::newRow("longest hold") << "longestHoldField" << "longestHoldMinutes" << "90" << Leave::Enter << 90 << "";
+    QTest::newRow("longest hold below fifteen")
+        << "longestHoldField" << "longestHoldMinutes" << "5" << Leave::Enter << 15 << "Between 15 and 240";
 }
 
 void TestSettingsPage::numberFieldStoresOnEnterOrLeavingWithinItsRange()

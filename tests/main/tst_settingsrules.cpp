@@ -25,6 +25,8 @@ class TestSettingsRules : public QObject
 private slots:
     void numberFields_data();
     void numberFields();
+    void rangedNumberFields_data();
+    void rangedNumberFields();
     void monitorOptions_data();
     void monitorOptions();
     void monitorToAdopt_data();
@@ -115,6 +117,31 @@ void TestSettingsRules::numberFields()
     const SettingsNumber storedThreshold = idleThresholdToStore(text);
     QCOMPARE(storedThreshold.value, idleThreshold.value);
     QCOMPARE(storedThreshold.message, idleThreshold.message);
+}
+
+void TestSettingsRules::rangedNumberFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<SettingsNumber>("postponeLimit");
+    QTest::addColumn<SettingsNumber>("longestHold");
+    const QString limitRange = QStringLiteral("Between 0 and 5");
+    const QString holdRange = QStringLiteral("Between 15 and 240");
+    QTest::newRow("emptied: the defaults") << "" << SettingsNumber{2, {}} << SettingsNumber{60, {}};
+    QTest::newRow("zero") << "0" << SettingsNumber{0, {}} << SettingsNumber{15, holdRange};
+    QTest::newRow("the ends") << "5" << SettingsNumber{5, {}} << SettingsNumber{15, holdRange};
+    QTest::newRow("inside the hold's range") << "240" << SettingsNumber{5, limitRange} << SettingsNumber{240, {}};
+    QTest::newRow("above both") << "241" << SettingsNumber{5, limitRange} << SettingsNumber{240, holdRange};
+    QTest::newRow("negative") << "-1" << SettingsNumber{0, limitRange} << SettingsNumber{15, holdRange};
+    QTest::newRow("fraction cut") << "3.9" << SettingsNumber{3, {}} << SettingsNumber{15, holdRange};
+}
+
+void TestSettingsRules::rangedNumberFields()
+{
+    QFETCH(QString, text);
+    QFETCH(SettingsNumber, postponeLimit);
+    QFETCH(SettingsNumber, longestHold);
+    QCOMPARE(postponeLimitToStore(text), postponeLimit);
+    QCOMPARE(longestHoldToStore(text), longestHold);
 }
 
 void TestSettingsRules::monitorOptions_data()

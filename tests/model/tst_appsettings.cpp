@@ -113,6 +113,20 @@ void TestAppSettings::fieldIsReadOverEarlierAndWrittenBack_data()
                                          << none << quiet;
     QTest::newRow("monitor as number keeps earlier") << "selectedMonitorName" << QJsonValue("DP-1") << QJsonValue(2)
                                                      << QJsonValue("DP-1") << invalid("selectedMonitorName");
+    QTest::newRow("postpone limit off") << "postponeLimit" << none << QJsonValue(0) << QJsonValue(0) << quiet;
+    QTest::newRow("postpone limit at most five")
+        << "postponeLimit" << QJsonValue(4) << QJsonValue(6) << QJsonValue(4) << invalid("postponeLimit");
+    QTest::newRow("postpone limit missing") << "postponeLimit" << none << none << QJsonValue(2) << quiet;
+    QTest::newRow("time away counts") << "timeAwayCountsAsBreak" << none << QJsonValue(true) << QJsonValue(true)
+                                      << quiet;
+    QTest::newRow("hold during fullscreen off")
+        << "holdDuringFullscreenAndCalls" << none << QJsonValue(false) << QJsonValue(false) << quiet;
+    QTest::newRow("longest hold bounds") << "longestHoldMinutes" << none << QJsonValue(240) << QJsonValue(240)
+                                         << quiet;
+    QTest::newRow("longest hold below fifteen")
+        << "longestHoldMinutes" << none << QJsonValue(14) << QJsonValue(60) << invalid("longestHoldMinutes");
+    QTest::newRow("longest hold beyond four hours")
+        << "longestHoldMinutes" << QJsonValue(30) << QJsonValue(241) << QJsonValue(30) << invalid("longestHoldMinutes");
     QTest::newRow("working hours replace the earlier whole")
         << "workingHours"
         << json(R"({"activeDays": [0], "startTime": "06:00", "endTime": "10:00", "timezone": "Asia/Tokyo"})")
@@ -181,7 +195,9 @@ void TestAppSettings::newRecordHoldsTheDefaults()
         "soundVolume": 50, "soundType": "chime", "defaultSkipLockDuration": 60, "fullscreenBreakMode": true,
         "reducedMotion": false,
         "workingHours": {"activeDays": [1, 2, 3, 4, 5], "startTime": "09:00", "endTime": "18:00"},
-        "idleEnabled": true, "idleThresholdMinutes": 5, "idleBehavior": "postpone", "displayTarget": "primary"})")
+        "idleEnabled": true, "idleThresholdMinutes": 5, "idleBehavior": "postpone", "displayTarget": "primary",
+        "postponeLimit": 2, "timeAwayCountsAsBreak": false, "holdDuringFullscreenAndCalls": true,
+        "longestHoldMinutes": 60})")
                                      .object();
     QCOMPARE(AppSettings().toJson(), expected);
 

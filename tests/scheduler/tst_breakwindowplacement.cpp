@@ -15,6 +15,8 @@ class TestBreakWindowPlacement : public QObject
 private slots:
     void targets_data();
     void targets();
+    void fullscreenWindowOnACoveredMonitor_data();
+    void fullscreenWindowOnACoveredMonitor();
 };
 
 void TestBreakWindowPlacement::targets_data()
@@ -57,6 +59,39 @@ void TestBreakWindowPlacement::targets()
     const std::optional<QString> name = selected.isEmpty() ? std::nullopt : std::optional<QString>(selected);
     const auto target = StoredChoice<DisplayTarget::Value>::fromName(displayTarget).value();
     QCOMPARE(breakWindowTargets(target, name, monitors), expected);
+}
+
+void TestBreakWindowPlacement::fullscreenWindowOnACoveredMonitor_data()
+{
+    QTest::addColumn<QString>("displayTarget");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QList<MonitorInfo>>("monitors");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<bool>("covered");
+
+    const QList<MonitorInfo> two{{"LEFT", {0, 0}, {1920, 1080}}, {"RIGHT", {1920, 0}, {1920, 1080}}};
+    const QRect left(0, 0, 1920, 1080);
+    const QRect right(1920, 0, 1920, 1080);
+    QTest::newRow("primary covers the first monitor") << "primary" << "" << two << left << true;
+    QTest::newRow("primary leaves the second alone") << "primary" << "" << two << right << false;
+    QTest::newRow("all covers every monitor") << "all" << "" << two << right << true;
+    QTest::newRow("selected covers its own") << "selected" << "RIGHT" << two << right << true;
+    QTest::newRow("selected leaves the others") << "selected" << "RIGHT" << two << left << false;
+    QTest::newRow("a frame reaching over, its middle on the second")
+        << "primary" << "" << two << QRect(1000, 0, 2000, 1080) << false;
+    QTest::newRow("no monitors listed: covered") << "primary" << "" << QList<MonitorInfo>{} << right << true;
+}
+
+void TestBreakWindowPlacement::fullscreenWindowOnACoveredMonitor()
+{
+    QFETCH(QString, displayTarget);
+    QFETCH(QString, selected);
+    QFETCH(QList<MonitorInfo>, monitors);
+    QFETCH(QRect, frame);
+    QFETCH(bool, covered);
+    const std::optional<QString> name = selected.isEmpty() ? std::nullopt : std::optional<QString>(selected);
+    const auto target = StoredChoice<DisplayTarget::Value>::fromName(displayTarget).value();
+    QCOMPARE(breakWouldCover(frame, target, name, monitors), covered);
 }
 
 QTEST_GUILESS_MAIN(TestBreakWindowPlacement)

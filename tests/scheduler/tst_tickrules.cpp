@@ -40,6 +40,8 @@ struct Given
     bool idle = false;
     bool windowsClosing = false;
     std::optional<qint64> noticeSentForIn; // the notice went out for the next break at this time
+    std::optional<HoldReason> holdReason;
+    std::optional<qint64> heldFor; // the next break has been held this long
 };
 
 Given nextIn(const char* id, qint64 in)
@@ -64,6 +66,19 @@ ScheduleState running(ScheduleState state, const char* id, qint64 endsIn)
     return state;
 }
 
+QString reasonName(HoldReason reason)
+{
+    switch (reason) {
+    case HoldReason::Locked:
+        return QStringLiteral("locked");
+    case HoldReason::FullscreenApp:
+        return QStringLiteral("fullscreen");
+    case HoldReason::Call:
+        return QStringLiteral("call");
+    }
+    return {};
+}
+
 QString describe(const TickEffect& effect)
 {
     struct Describe
@@ -75,6 +90,15 @@ QString describe(const TickEffect& effect)
         QString operator()(const Effect::ShiftForPause&) const { return "shift for pause"; }
         QString operator()(const Effect::HoldWhileIdle&) const { return "hold while idle"; }
         QString operator()(const Effect::Postpone& e) const { return "postpone " + e.name; }
+        QString operator()(const Effect::Hold& e) const
+        {
+            return QStringLiteral("hold %1 (%2)%3")
+                .arg(e.name, reasonName(e.reason), e.starts ? QStringLiteral(", starting") : QString());
+        }
+        QString operator()(const Effect::HoldRanOut& e) const
+        {
+            return QStringLiteral("hold ran out %1 (%2)").arg(e.name, reasonName(e.reason));
+        }
         QString operator()(const Effect::PlaceNextBreak&) const { return "place next break"; }
         QString operator()(const Effect::SendNotice& e) const
         {
@@ -209,6 +233,44 @@ void TestTickRules::decideTick_data()
     QTest::newRow("idle with nothing due: counting")
         << idleCounting << "pause" << counting << unchanged << QStringList{"count down 600"};
 
+    // Held back: a lock screen for as long as it stands, do not disturb up to the longest hold (45 minutes here).
+    const auto held = [](Given given, HoldReason reason, std::optional<qint64> heldFor = std::nullopt) {
+        given.holdReason = reason;
+        given.heldFor = heldFor;
+        return given;
+    };
+    QTest::newRow("fullscreen: the due break a minute on, the hold starts")
+        << held(nextIn("a", 0), HoldReason::FullscreenApp) << "postpone" << counting
+        << std::optional(withTime(counting, "a", minute))
+        << QStringList{"hold A (fullscreen), starting", "place next break"};
+    QTest::newRow("call held for a while: held on, not starting again")
+        << held(nextIn("a", 0), HoldReason::Call, 44 * minute) << "postpone" << counting
+        << std::optional(withTime(counting, "a", minute)) << QStringList{"hold A (call)", "place next break"};
+    QTest::newRow("do not disturb at the longest hold: the break comes anyway")
+        << held(nextIn("a", 0), HoldReason::Call, 45 * minute) << "postpone" << counting
+        << started("a", 120 * second, 60 * second, 2 * minute) << QStringList{"hold ran out A (call)", "start a"};
+    QTest::newRow("locked far beyond the longest hold: still held")
+        << held(nextIn("a", 0), HoldReason::Locked, 300 * minute) << "postpone" << counting
+        << std::optional(withTime(counting, "a", minute)) << QStringList{"hold A (locked)", "place next break"};
+    QTest::newRow("held: no two-minute notice")
+        << held(nextIn("a", 120 * second), HoldReason::FullscreenApp) << "postpone" << counting << unchanged
+        << QStringList{"count down 120"};
+    QTest::newRow("held and counting: nothing but the countdown")
+        << held(nextIn("a", 10 * minute), HoldReason::Locked) << "postpone" << counting << unchanged
+        << QStringList{"count down 600"};
+    Given idleAndHeld = held(nextIn("a", 0), HoldReason::FullscreenApp);
+    idleAndHeld.idle = true;
+    QTest::newRow("idle under postpone comes first: the idle postpone, no hold")
+        << idleAndHeld << "postpone" << counting << std::optional(withTime(counting, "a", minute))
+        << QStringList{"postpone A", "place next break"};
+    QTest::newRow("idle under continue: held all the same")
+        << idleAndHeld << "continue" << counting << std::optional(withTime(counting, "a", minute))
+        << QStringList{"hold A (fullscreen), starting", "place next break"};
+    Given heldClosing = held(nextIn("a", 0), HoldReason::Locked);
+    heldClosing.windowsClosing = true;
+    QTest::newRow("held while the last break's windows close: waits without a word")
+        << heldClosing << "postpone" << counting << unchanged << QStringList{};
+
     // A recorded break whose windows are gone.
     QTest::newRow("running break without windows: opened again")
         << nextIn("a", 10 * minute) << "postpone" << running(counting, "b", 90 * second) << unchanged
@@ -239,6 +301,7 @@ void TestTickRules::decideTick()
     AppSettings settings;
     settings.idleBehavior = StoredChoice<IdleBehavior::Value>::fromName(idleBehavior);
     settings.defaultSkipLockDuration = 25;
+    settings.longestHoldMinutes = 45;
     const std::pair<QString, qint64> noticeSentFor{given.next, now + given.noticeSentForIn.value_or(0)};
     TickInput input;
     input.now = now;
@@ -251,6 +314,9 @@ void TestTickRules::decideTick()
     input.isIdle = given.idle;
     input.windowsClosing = given.windowsClosing;
     input.noticeSentFor = given.noticeSentForIn ? &noticeSentFor : nullptr;
+    input.holdReason = given.holdReason;
+    if (given.heldFor)
+        input.heldSince = now - *given.heldFor;
 
     const TickOutcome outcome = TickRules::decideTick(input, settings, breaks, state);
     QCOMPARE(outcome.state, expectedState);

@@ -68,6 +68,8 @@ private slots:
     void chooseNextBreakInsideTheHours();
     void quickBreakPushesOverlappingSchedules_data();
     void quickBreakPushesOverlappingSchedules();
+    void timeAwayTakesTheBreaksItIsLongEnoughFor_data();
+    void timeAwayTakesTheBreaksItIsLongEnoughFor();
 };
 
 void TestTriggerPlacement::startNewSchedulesOnly_data()
@@ -255,9 +257,46 @@ void TestTriggerPlacement::quickBreakPushesOverlappingSchedules()
     QFETCH(TriggerTimes, expected);
     QFETCH(QStringList, moved);
 
-    const TriggerPlacement::QuickBreakClearance clearance = clearForQuickBreak(times, wednesday + 300'000, breaks);
+    const TriggerPlacement::Rescheduled clearance = clearForQuickBreak(times, wednesday + 300'000, breaks);
     QCOMPARE(clearance.times, expected);
-    QCOMPARE(clearance.moved, moved);
+    QCOMPARE(clearance.names, moved);
+}
+
+void TestTriggerPlacement::timeAwayTakesTheBreaksItIsLongEnoughFor_data()
+{
+    QTest::addColumn<qint64>("awayMs");
+    QTest::addColumn<TriggerTimes>("expected");
+    QTest::addColumn<QStringList>("taken");
+
+    // Back now: "one" lasts 60 s, "two" 120 s, "off" 60 s but disabled.
+    const qint64 now = wednesday;
+    const TriggerTimes before{{"one", now + minute}, {"two", now - minute}, {"off", now}};
+    QTest::newRow("away as long as the shorter one")
+        << qint64(60'000) << TriggerTimes{{"one", now + 20 * minute}, {"two", now - minute}, {"off", now}}
+        << QStringList{"ONE"};
+    QTest::newRow("a moment short of it: nothing taken") << qint64(59'999) << before << QStringList{};
+    QTest::newRow("long enough for both, overdue or not")
+        << qint64(3'600'000) << TriggerTimes{{"one", now + 20 * minute}, {"two", now + 45 * minute}, {"off", now}}
+        << QStringList{"ONE", "TWO"};
+}
+
+void TestTriggerPlacement::timeAwayTakesTheBreaksItIsLongEnoughFor()
+{
+    QFETCH(qint64, awayMs);
+    QFETCH(TriggerTimes, expected);
+    QFETCH(QStringList, taken);
+
+    BreakDefinition one = schedule("one", 20);
+    one.durationSeconds = 60;
+    BreakDefinition two = schedule("two", 45);
+    two.durationSeconds = 120;
+    BreakDefinition off = schedule("off", 10, false);
+    off.durationSeconds = 60;
+    const TriggerTimes before{{"one", wednesday + minute}, {"two", wednesday - minute}, {"off", wednesday}};
+    const TriggerPlacement::Rescheduled natural =
+        TriggerPlacement::takeNaturalBreaks(before, awayMs, wednesday, BreakList{one, two, off});
+    QCOMPARE(natural.times, expected);
+    QCOMPARE(natural.names, taken);
 }
 
 QTEST_GUILESS_MAIN(TestTriggerPlacement)

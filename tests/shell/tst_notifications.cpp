@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDBusContext>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QMutex>
 #include <QTest>
 
@@ -23,6 +24,7 @@ struct ReceivedNotification
     QStringList actions;
     QVariantMap hints;
     int timeout;
+    uint id; // as answered
 };
 
 // A notification daemon that takes every call down, and can play a hung one that never answers. Without
@@ -63,10 +65,11 @@ public slots:
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
     {
         const QMutexLocker lock(&m_mutex);
-        m_received << ReceivedNotification{appName, replacesId, icon, summary, body, actions, hints, timeout};
+        const uint id = m_nextId++;
+        m_received << ReceivedNotification{appName, replacesId, icon, summary, body, actions, hints, timeout, id};
         if (m_hung)
             setDelayedReply(true);
-        return 7;
+        return id;
     }
 
 private:
@@ -75,6 +78,7 @@ private:
     mutable QMutex m_mutex;
     QList<ReceivedNotification> m_received;
     int m_capabilityQuestions = 0;
+    uint m_nextId = 7;
 };
 
 std::unique_ptr<BusService> serveDaemon(FakeNotificationDaemon*& daemon, bool hung,
@@ -85,6 +89,28 @@ std::unique_ptr<BusService> serveDaemon(FakeNotificationDaemon*& daemon, bool hu
     return std::make_unique<BusService>(QStringLiteral("org.freedesktop.Notifications"),
                                         QStringLiteral("/org/freedesktop/Notifications"), std::move(object));
 }
+
+const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString notificationsInterface = QStringLiteral("org.freedesktop.Notifications");
+
+QDBusMessage actionInvoked(uint id, const QString& key)
+{
+    QDBusMessage signal =
+        QDBusMessage::createSignal(notificationsPath, notificationsInterface, QStringLiteral("ActionInvoked"));
+    signal << id << key;
+    return signal;
+}
+
+// Sent from the daemon's own thread, so after every answer it has given so far.
+void sendFrom(const BusService& service, FakeNotificationDaemon* daemon, const QDBusMessage& signal)
+{
+    QMetaObject::invokeMethod(
+        daemon, [connection = service.connection(), signal] { connection.send(signal); }, Qt::QueuedConnection);
+}
+
+const NoticeActions breakActions{{QStringLiteral("postpone"), QStringLiteral("Postpone")},
+                                 {QStringLiteral("skip"), QStringLiteral("Skip this one")}};
+const QStringList actionCapabilities{"body", "actions"};
 
 } // namespace
 
@@ -100,6 +126,11 @@ private slots:
     void bodyEscapedWhereMarkupIsRead_data();
     void bodyEscapedWhereMarkupIsRead();
     void capabilitiesAskedOnce();
+    void actionsSentWhereShown_data();
+    void actionsSentWhereShown();
+    void pressedActionReachesItsHandler();
+    void strayActionsIgnored_data();
+    void strayActionsIgnored();
 
 private:
     std::unique_ptr<QtDesktopShell> makeShell();
@@ -214,6 +245,115 @@ void TestNotifications::capabilitiesAskedOnce()
         bodies << notification.body;
     QCOMPARE(bodies, (QStringList{"A &amp; B", "C &lt; D", "E &gt; F"}));
     QCOMPARE(daemon->capabilityQuestions(), 1);
+}
+
+void TestNotifications::actionsSentWhereShown_data()
+{
+    QTest::addColumn<std::optional<QStringList>>("capabilities");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("shows actions") << std::optional(actionCapabilities)
+                                   << QStringList{"postpone", "Postpone", "skip", "Skip this one"};
+    QTest::newRow("without actions") << std::optional(QStringList{"body", "body-markup"}) << QStringList();
+    QTest::newRow("does not say") << std::optional<QStringList>() << QStringList();
+}
+
+void TestNotifications::actionsSentWhereShown()
+{
+    QFETCH(std::optional<QStringList>, capabilities);
+    QFETCH(QStringList, expected);
+    FakeNotificationDaemon* daemon = nullptr;
+    const auto service = serveDaemon(daemon, false, capabilities);
+    QVERIFY(service->isServing());
+    const auto shell = makeShell();
+
+    shell->showNotification(QStringLiteral("Restova"), QStringLiteral("Eye Rest in 2 minutes."), {}, breakActions,
+                            [](const QString&) {});
+
+    QTRY_COMPARE(daemon->received().size(), 1);
+    QCOMPARE(daemon->received().constFirst().actions, expected);
+}
+
+void TestNotifications::pressedActionReachesItsHandler()
+{
+    FakeNotificationDaemon* daemon = nullptr;
+    const auto service = serveDaemon(daemon, false, actionCapabilities);
+    QVERIFY(service->isServing());
+    const auto shell = makeShell();
+    QStringList pressed;
+
+    shell->showNotification(QStringLiteral("Restova"), QStringLiteral("Eye Rest in 2 minutes."), {}, breakActions,
+                            [&pressed](const QString& key) { pressed << key; });
+    QTRY_COMPARE(daemon->received().size(), 1);
+    sendFrom(*service, daemon, actionInvoked(daemon->received().constFirst().id, QStringLiteral("postpone")));
+
+    QTRY_COMPARE(pressed, QStringList{"postpone"});
+}
+
+void TestNotifications::strayActionsIgnored_data()
+{
+    QTest::addColumn<QString>("stray");
+
+    QTest::newRow("a key never offered") << "unknown key";
+    QTest::newRow("an id never shown") << "unknown id";
+    QTest::newRow("a notification closed") << "closed";
+    QTest::newRow("another program, to all") << "forged to all";
+    QTest::newRow("another program, to us") << "forged to us";
+}
+
+void TestNotifications::strayActionsIgnored()
+{
+    QFETCH(QString, stray);
+    FakeNotificationDaemon* daemon = nullptr;
+    const auto service = serveDaemon(daemon, false, actionCapabilities);
+    QVERIFY(service->isServing());
+    const auto shell = makeShell();
+    QStringList pressedFirst;
+    QStringList pressedSecond;
+    shell->showNotification(QStringLiteral("Restova"), QStringLiteral("Eye Rest in 2 minutes."), {}, breakActions,
+                            [&pressedFirst](const QString& key) { pressedFirst << key; });
+    shell->showNotification(QStringLiteral("Restova"), QStringLiteral("Stretch in 2 minutes."), {}, breakActions,
+                            [&pressedSecond](const QString& key) { pressedSecond << key; });
+    QTRY_COMPARE(daemon->received().size(), 2);
+    const uint first = daemon->received().at(0).id;
+    const uint second = daemon->received().at(1).id;
+
+    if (stray == QLatin1String("unknown key")) {
+        sendFrom(*service, daemon, actionInvoked(first, QStringLiteral("delete")));
+    } else if (stray == QLatin1String("unknown id")) {
+        sendFrom(*service, daemon, actionInvoked(second + 100, QStringLiteral("postpone")));
+    } else if (stray == QLatin1String("closed")) {
+        QDBusMessage closed =
+            QDBusMessage::createSignal(notificationsPath, notificationsInterface, QStringLiteral("NotificationClosed"));
+        closed << first << 2u; // dismissed by the user
+        sendFrom(*service, daemon, closed);
+        sendFrom(*service, daemon, actionInvoked(first, QStringLiteral("postpone")));
+    } else {
+        const QString name = QStringLiteral("forger");
+        {
+            QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+            QVERIFY(forger.isConnected());
+            QDBusMessage forged = actionInvoked(first, QStringLiteral("postpone"));
+            if (stray == QLatin1String("forged to us")) {
+                forged =
+                    QDBusMessage::createTargetedSignal(QDBusConnection::sessionBus().baseService(), notificationsPath,
+                                                       notificationsInterface, QStringLiteral("ActionInvoked"));
+                forged << first << QStringLiteral("postpone");
+            }
+            QVERIFY(forger.send(forged));
+            // The bus answers only after it has routed what came before.
+            const QDBusMessage answer = forger.call(QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+            QCOMPARE(answer.type(), QDBusMessage::ReplyMessage);
+        }
+        QDBusConnection::disconnectFromBus(name);
+    }
+    // Comes after the stray one, so that one has been dealt with once this is heard.
+    sendFrom(*service, daemon, actionInvoked(second, QStringLiteral("skip")));
+
+    QTRY_COMPARE(pressedSecond, QStringList{"skip"});
+    QCOMPARE(pressedFirst, QStringList());
 }
 
 RESTOVA_TEST_MAIN_WITH_PRIVATE_BUS(TestNotifications)

@@ -12,10 +12,18 @@ public:
 
     explicit FakeClock(qint64 startMs = defaultStart) : m_now(startMs) {}
 
-    qint64 nowMs() const override { return m_now; }
+    qint64 nowMs() const override
+    {
+        const qint64 now = m_now;
+        m_now += m_stepPerRead;
+        return now;
+    }
     void setNowMs(qint64 ms) { m_now = ms; }
     void advanceMs(qint64 ms) { m_now += ms; }
+    // Every reading moves the clock on by `ms`, as a real clock moves between two readings.
+    void setStepPerRead(qint64 ms) { m_stepPerRead = ms; }
 
 private:
-    qint64 m_now;
+    mutable qint64 m_now;
+    qint64 m_stepPerRead = 0;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeDesktopShell.h"
+#include "NoticeActionPress.h"
 
 #include "shell/UrlPolicy.h"
 
@@ -116,14 +117,22 @@ QImage FakeDesktopShell::applicationIcon() const
     return m_applicationIcon;
 }
 
-void FakeDesktopShell::showNotification(const QString& title, const QString& body, NotificationFailureHandler onFailure)
+void FakeDesktopShell::showNotification(const QString& title, const QString& body, NotificationFailureHandler onFailure,
+                                        const NoticeActions& actions, NoticeActionHandler onAction)
 {
-    m_notifications << Notification{title, body};
+    m_notifications << Notification{title, body, actions};
+    m_lastNotificationAction = std::move(onAction);
     // Like the real one, a failure arrives after the call has returned.
     if (!m_notificationError.isEmpty() && onFailure)
         QMetaObject::invokeMethod(
             this, [onFailure = std::move(onFailure), error = m_notificationError] { onFailure(error); },
             Qt::QueuedConnection);
+}
+
+bool FakeDesktopShell::pressNotificationAction(const QString& key)
+{
+    return !m_notifications.isEmpty() &&
+           pressNoticeAction(m_notifications.last().actions, m_lastNotificationAction, key);
 }
 
 bool FakeDesktopShell::isLoginItemRegistered() const
@@ -223,4 +232,47 @@ void FakeDesktopShell::clickTrayIcon(const QString& id, QPoint physicalPosition)
     const TrayIcon icon = m_trayIcons.value(id);
     QVERIFY2(icon.onClick, qPrintable(QStringLiteral("no tray icon %1 with a click handler").arg(id)));
     icon.onClick(physicalPosition);
+}
+
+void FakeDesktopShell::watchSession()
+{
+    m_watchingSession = true;
+}
+
+bool FakeDesktopShell::isSessionLocked() const
+{
+    return m_sessionLocked;
+}
+
+void FakeDesktopShell::setSessionLocked(bool locked)
+{
+    m_sessionLocked = locked;
+    emit sessionLockChanged(locked);
+}
+
+void FakeDesktopShell::watchDoNotDisturb(bool on)
+{
+    m_watchingDoNotDisturb = on;
+}
+
+std::optional<QRect> FakeDesktopShell::fullscreenWindow() const
+{
+    return m_watchingDoNotDisturb ? m_fullscreenWindow : std::nullopt;
+}
+
+bool FakeDesktopShell::isCallRunning() const
+{
+    return m_watchingDoNotDisturb && m_callRunning;
+}
+
+void FakeDesktopShell::setFullscreenWindow(const std::optional<QRect>& frame)
+{
+    m_fullscreenWindow = frame;
+    emit doNotDisturbChanged();
+}
+
+void FakeDesktopShell::setCallRunning(bool running)
+{
+    m_callRunning = running;
+    emit doNotDisturbChanged();
 }

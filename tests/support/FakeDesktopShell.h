@@ -27,6 +27,7 @@ public:
     {
         QString title;
         QString body;
+        NoticeActions actions;
 
         bool operator==(const Notification&) const = default;
     };
@@ -59,8 +60,8 @@ public:
     void removeTrayIcon(const QString& id) override;
 
     QImage applicationIcon() const override;
-    void showNotification(const QString& title, const QString& body,
-                          NotificationFailureHandler onFailure = {}) override;
+    void showNotification(const QString& title, const QString& body, NotificationFailureHandler onFailure = {},
+                          const NoticeActions& actions = {}, NoticeActionHandler onAction = {}) override;
 
     bool isLoginItemRegistered() const override;
     bool registerLoginItem() override;
@@ -70,6 +71,12 @@ public:
 
     void querySystemIdleTime(const QObject* receiver, IdleTimeHandler onAnswer) override;
     bool prefersDarkAppearance() const override;
+
+    void watchSession() override;
+    bool isSessionLocked() const override;
+    void watchDoNotDisturb(bool on) override;
+    std::optional<QRect> fullscreenWindow() const override;
+    bool isCallRunning() const override;
 
     // What was asked. Window requests read "create main", "show main", "show main with token abc", "hide tray",
     // "focus main", "move tray 10,20" and "close break_window_0", in the order they came.
@@ -98,6 +105,16 @@ public:
     bool fireCloseRequest(const QString& label);
     void fireFocusLost(const QString& label);
     void clickTrayIcon(const QString& id, QPoint physicalPosition);
+    // The desktop's part in the session and do not disturb; each change is announced as the desktop would.
+    void setSessionLocked(bool locked);
+    void setAsleep(bool asleep) { emit sleepChanged(asleep); }
+    void setFullscreenWindow(const std::optional<QRect>& frame);
+    void setCallRunning(bool running);
+    bool isWatchingSession() const { return m_watchingSession; }
+    bool isWatchingDoNotDisturb() const { return m_watchingDoNotDisturb; }
+
+    // The user presses an action of the latest notification; false when it offers no action with that key.
+    bool pressNotificationAction(const QString& key);
     // Fails every notification from now on with `error`; an empty text lets them through again.
     void setNotificationError(const QString& error) { m_notificationError = error; }
 
@@ -147,6 +164,7 @@ private:
     QStringList m_closingWindows;
     QList<Notification> m_notifications;
     QString m_notificationError;
+    NoticeActionHandler m_lastNotificationAction;
     QList<QUrl> m_openedUrls;
     QHash<QString, TrayIcon> m_trayIcons;
     QStringList m_createdTrayIcons;
@@ -164,5 +182,10 @@ private:
     bool m_idleAnswersHeld = false;
     QList<HeldIdleQuery> m_heldIdleQueries;
     bool m_prefersDark = false;
+    bool m_watchingSession = false;
+    bool m_sessionLocked = false;
+    bool m_watchingDoNotDisturb = false;
+    std::optional<QRect> m_fullscreenWindow;
+    bool m_callRunning = false;
     QImage m_applicationIcon;
 };

@@ -16,13 +16,17 @@ public:
     {
         QString title;
         QString body;
+        NoticeActions actions;
 
         bool operator==(const Notice&) const = default;
     };
 
     using QObject::QObject;
 
-    void show(const QString& title, const QString& body, FailureHandler onFailure) override;
+    void show(const QString& title, const QString& body, FailureHandler onFailure, const NoticeActions& actions = {},
+              NoticeActionHandler onAction = {}) override;
+    // The user presses an action of the latest notice; false when it offers no action with that key.
+    bool pressAction(const QString& key);
 
     const QList<Notice>& shown() const { return m_shown; }
     // An empty text lets them through again.
@@ -31,4 +35,5 @@ public:
 private:
     QList<Notice> m_shown;
     QString m_error;
+    NoticeActionHandler m_lastActionHandler;
 };

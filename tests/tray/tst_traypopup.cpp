@@ -4,6 +4,8 @@
 #include "model/SettingsStore.h"
 #include "scheduler/ScheduleState.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QTest>
@@ -17,7 +19,7 @@ const QString popup = QStringLiteral("tray");
 InterfaceWindow* openPopup(ViewHarness& harness)
 {
     InterfaceWindow* window = harness.open(popup, QStringLiteral("/?window=tray"));
-    window->resize(260, 340);
+    window->resize(260, 380);
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         qWarning("The popup was not exposed");
@@ -103,6 +105,7 @@ private slots:
     void pauseEntriesPauseAndHide_data();
     void pauseEntriesPauseAndHide();
     void whilePausedOnlyResumeIsOffered();
+    void postponeEntryPutsTheNextBreakOff();
     void settingsBringsTheMainWindowBack();
     void quitDuringABreakClearsItAndQuitsOnce();
     void theKeyboardStartsAtTheTopAndEnterPresses();
@@ -234,6 +237,35 @@ void TestTrayPopup::whilePausedOnlyResumeIsOffered()
     QVERIFY(isShown(window, "pause3600"));
     QVERIFY(isShown(window, "pause43200"));
     QVERIFY(!isShown(window, "resumeSchedule"));
+}
+
+void TestTrayPopup::postponeEntryPutsTheNextBreakOff()
+{
+    ViewHarness harness;
+    // Any day, any hour, so "Eye Rest" comes first wherever the test runs.
+    const QJsonObject allDay{{"activeDays", QJsonArray{0, 1, 2, 3, 4, 5, 6}},
+                             {"startTime", "00:00"},
+                             {"endTime", "23:59"},
+                             {"timezone", "UTC"}};
+    harness.store.writeStored(QStringLiteral("restova_global_settings_v1"),
+                              QJsonObject{{"postponeLimit", 1}, {"workingHours", allDay}});
+    harness.openMain();
+    const QString next = harness.status.nextBreak()->id;
+    QCOMPARE(next, QStringLiteral("eye-rest"));
+    const qint64 due = *harness.status.nextBreakAt();
+    InterfaceWindow* window = openPopup(harness);
+    QCOMPARE(textOf(window, "postponeNextBreak"), QStringLiteral("Postpone next break 5 minutes"));
+
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Postponed from the tray: Eye Rest");
+    click(window, "postponeNextBreak");
+
+    const ScheduleState after =
+        ScheduleState::fromJson(harness.store.readStored(QLatin1String(ScheduleState::storeKey)));
+    QCOMPARE(after.nextTriggerTimes.value(next), due + 5 * 60'000);
+    QCOMPARE(harness.shell.windowRequests().constLast(), QStringLiteral("hide tray"));
+    // Its one postpone is used, and it is still the next break: the entry is gone until the break has come.
+    QCOMPARE(harness.status.nextBreak()->id, next);
+    QVERIFY(!isShown(window, "postponeNextBreak"));
 }
 
 void TestTrayPopup::settingsBringsTheMainWindowBack()

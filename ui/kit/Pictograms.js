@@ -56,6 +56,13 @@ const drawings = {
     "chevron-down": ["M6 9 L12 15 L18 9"],
     "chevron-up": ["M6 15 L12 9 L18 15"],
     "clock": [circle(12, 12, 9.5), "M12 6.5 V12 L15.5 14"],
+    "hourglass": [
+        "M5 3 H19",
+        "M5 21 H19",
+        "M7 3 C7 8 11 10 12 12 C13 14 17 16 17 21",
+        "M17 3 C17 8 13 10 12 12 C11 14 7 16 7 21",
+        "M9.5 18 H14.5"
+    ],
     "layout-dashboard": [
         "M3 3 H10 V12 H3 Z",
         "M14 3 H21 V8 H14 Z",

@@ -2,6 +2,7 @@
 #include "ui/main/SettingsFields.h"
 
 #include "base/IdleThreshold.h"
+#include "model/AppSettings.h"
 
 #include <QRegularExpression>
 
@@ -47,16 +48,31 @@ SettingsNumber skipLockToStore(const QString& text)
     return {static_cast<int>(*value), {}};
 }
 
-SettingsNumber idleThresholdToStore(const QString& text)
+SettingsNumber rangedNumberToStore(const QString& text, int minimum, int maximum, int whenNone)
 {
     const std::optional<qint64> value = leadingWholeNumber(text);
     if (!value)
-        return {defaultIdleThresholdMinutes, {}};
-    if (*value >= minimumIdleThresholdMinutes && *value <= maximumIdleThresholdMinutes)
+        return {whenNone, {}};
+    if (*value >= minimum && *value <= maximum)
         return {static_cast<int>(*value), {}};
-    const QString message = rangeMessage(minimumIdleThresholdMinutes, maximumIdleThresholdMinutes);
-    if (*value == 0)
-        return {defaultIdleThresholdMinutes, message};
-    return {static_cast<int>(std::clamp<qint64>(*value, minimumIdleThresholdMinutes, maximumIdleThresholdMinutes)),
-            message};
+    return {static_cast<int>(std::clamp<qint64>(*value, minimum, maximum)), rangeMessage(minimum, maximum)};
+}
+
+SettingsNumber idleThresholdToStore(const QString& text)
+{
+    if (leadingWholeNumber(text) == 0)
+        return {defaultIdleThresholdMinutes, rangeMessage(minimumIdleThresholdMinutes, maximumIdleThresholdMinutes)};
+    return rangedNumberToStore(text, minimumIdleThresholdMinutes, maximumIdleThresholdMinutes,
+                               defaultIdleThresholdMinutes);
+}
+
+SettingsNumber postponeLimitToStore(const QString& text)
+{
+    return rangedNumberToStore(text, 0, maximumPostponeLimit, AppSettings().postponeLimit);
+}
+
+SettingsNumber longestHoldToStore(const QString& text)
+{
+    return rangedNumberToStore(text, shortestLongestHoldMinutes, longestLongestHoldMinutes,
+                               AppSettings().longestHoldMinutes);
 }

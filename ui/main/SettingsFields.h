@@ -23,5 +23,11 @@ struct SettingsNumber
 std::optional<qint64> leadingWholeNumber(const QString& text);
 // "Default Skip Lock (Seconds)": no number means 0; from 0 up to what the record holds.
 SettingsNumber skipLockToStore(const QString& text);
+// A number from `minimum` to `maximum`, one outside them held at the nearer end; no number means `whenNone`.
+SettingsNumber rangedNumberToStore(const QString& text, int minimum, int maximum, int whenNone);
 // "Idle Threshold (Minutes)": no number, or 0, means the default 5; from 1 to 60.
 SettingsNumber idleThresholdToStore(const QString& text);
+// "Postpone limit": from 0 to 5, no number the default 2.
+SettingsNumber postponeLimitToStore(const QString& text);
+// "Longest hold", in minutes: from 15 to 240, no number the default 60.
+SettingsNumber longestHoldToStore(const QString& text);

@@ -62,6 +62,9 @@ Item {
             SettingsPageBreakBehavior {
                 settingsStore: page.settingsStore
             }
+            SettingsPageBreakTiming {
+                settingsStore: page.settingsStore
+            }
             SettingsPageWorkingHours {
                 settingsStore: page.settingsStore
             }

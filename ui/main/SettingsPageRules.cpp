@@ -52,6 +52,16 @@ QVariantMap SettingsPageRules::idleThresholdToStore(const QString& text) const
     return numberMap(::idleThresholdToStore(text));
 }
 
+QVariantMap SettingsPageRules::postponeLimitToStore(const QString& text) const
+{
+    return numberMap(::postponeLimitToStore(text));
+}
+
+QVariantMap SettingsPageRules::longestHoldToStore(const QString& text) const
+{
+    return numberMap(::longestHoldToStore(text));
+}
+
 QVariantList SettingsPageRules::monitorOptions(const QVariantList& monitors) const
 {
     QVariantList options;

@@ -25,6 +25,8 @@ public:
     // when that is not the number typed (empty otherwise).
     Q_INVOKABLE QVariantMap skipLockToStore(const QString& text) const;
     Q_INVOKABLE QVariantMap idleThresholdToStore(const QString& text) const;
+    Q_INVOKABLE QVariantMap postponeLimitToStore(const QString& text) const;
+    Q_INVOKABLE QVariantMap longestHoldToStore(const QString& text) const;
 
     // [{value, label, disabled}] for "Choose Monitor".
     Q_INVOKABLE QVariantList monitorOptions(const QVariantList& monitors) const;

@@ -172,6 +172,15 @@ Item {
                         onClicked: root.runAndHide(() => root.status.pauseScheduler(43200))
                     }
                     TrayEntry {
+                        objectName: "postponeNextBreak"
+                        visible: !root.status.isPaused && root.status.postponeAllowed
+                        text: "Postpone next break 5 minutes"
+                        onClicked: root.runAndHide(() => {
+                            if (Program.scheduler)
+                                Program.scheduler.postponeNextBreak();
+                        })
+                    }
+                    TrayEntry {
                         objectName: "resumeSchedule"
                         visible: root.status.isPaused
                         text: "Resume Schedule"
