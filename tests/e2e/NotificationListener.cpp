@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NotificationListener.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QMutex>
 #include <QObject>
 #include <QVariantMap>
@@ -8,6 +10,7 @@
 namespace {
 const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 } // namespace
 
 class NotificationListener::Daemon : public QObject
@@ -23,13 +26,17 @@ public:
     }
 
 public slots:
-    // The replaced id, icon, actions, hints and expiry are not looked at.
+    // Plain text only: what arrives is what a user would read.
+    QStringList GetCapabilities() const { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+
+    // The replaced id, icon, hints and expiry are not looked at.
     uint Notify(const QString& appName, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList&, const QVariantMap&, int)
+                const QStringList& actions, const QVariantMap&, int)
     {
         const QMutexLocker lock(&m_mutex);
-        m_received.append({appName, summary, body});
-        return uint(m_received.size());
+        const uint id = uint(m_received.size()) + 1;
+        m_received.append({id, appName, summary, body, actions});
+        return id;
     }
 
 private:
@@ -48,6 +55,17 @@ bool NotificationListener::start(const QString& busAddress)
 QList<NotificationListener::Notification> NotificationListener::received() const
 {
     return m_daemon ? m_daemon->received() : QList<Notification>();
+}
+
+bool NotificationListener::invokeAction(uint id, const QString& key) const
+{
+    if (!m_service || !m_service->isServing())
+        return false;
+    QDBusMessage signal = QDBusMessage::createSignal(objectPath, interfaceName, QStringLiteral("ActionInvoked"));
+    signal << id << key;
+    // Queued on the daemon's thread, so the signal leaves after the answer to the Notify it names.
+    return QMetaObject::invokeMethod(
+        m_daemon, [connection = m_service->connection(), signal] { connection.send(signal); }, Qt::QueuedConnection);
 }
 
 #include "NotificationListener.moc"

@@ -8,5 +8,5 @@
 // under the click, 10 px below it.
 inline QRect trayPopupPlace(QPoint click)
 {
-    return QRect(click + QPoint(-130, 10), QSize(260, 340));
+    return QRect(click + QPoint(-130, 10), QSize(260, 380));
 }

@@ -31,9 +31,14 @@ void TestTwoMinuteNotice::arrivesOnceTwoMinutesAhead()
     QTRY_COMPARE_WITH_TIMEOUT(desktop.notifications().received().size(), 1, 20000);
     const qint64 remaining = dueAt - QDateTime::currentMSecsSinceEpoch();
     QVERIFY2(remaining > 115'000 && remaining <= 121'000, qPrintable(QString::number(remaining)));
-    QCOMPARE(
-        desktop.notifications().received().constFirst(),
-        (Notification{QStringLiteral("Restova"), QStringLiteral("Restova"), QStringLiteral("Eye Rest in 2 minutes.")}));
+    // The daemon shows actions, so the notice offers its two.
+    QCOMPARE(desktop.notifications().received().constFirst(),
+             (Notification{1,
+                           QStringLiteral("Restova"),
+                           QStringLiteral("Restova"),
+                           QStringLiteral("Eye Rest in 2 minutes."),
+                           {QStringLiteral("postpone"), QStringLiteral("Postpone 5 minutes"),
+                            QStringLiteral("start-now"), QStringLiteral("Start now")}}));
     QTest::qWait(3000);
     QCOMPARE(desktop.notifications().received().size(), 1);
 }
