@@ -152,7 +152,7 @@ void Scheduler::stop()
     saveUnsavedPauseShift();
     m_timer.stop();
     m_services.idle.stop();
-    m_services.moment.watchDoNotDisturb(false);
+    // The desktop's watchers are left to the desktop: the program may be ending, and the desktop with it.
     m_initialized = false;
 }
 

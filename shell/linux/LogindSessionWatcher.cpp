@@ -96,16 +96,15 @@ void LogindSessionWatcher::watchLogind()
     call << uint(getpid());
     ask<QDBusObjectPath>(this, bus, call, [this](const QDBusPendingReply<QDBusObjectPath>& reply) {
         if (reply.isError())
-            findSessionThroughAuto(reply.error().message());
+            // Not in a session of its own, as a program the user's service manager started: the user's one serves.
+            findSessionThroughAuto();
         else
             followSession(reply.value().path());
     });
 }
 
-void LogindSessionWatcher::findSessionThroughAuto(const QString& firstError)
+void LogindSessionWatcher::findSessionThroughAuto()
 {
-    qCDebug(lcShell, "logind knows no session of this process (%s); following the user's own",
-            qUtf8Printable(firstError));
     ask<QDBusVariant>(this, QDBusConnection::systemBus(), getProperty(autoSessionPath, QStringLiteral("Id")),
                       [this](const QDBusPendingReply<QDBusVariant>& id) {
                           if (id.isError())
@@ -160,29 +159,27 @@ void LogindSessionWatcher::watchScreenSavers()
         return;
     }
     for (const ScreenSaver& screenSaver : screenSavers) {
-        const QString name = screenSaver.service + screenSaver.path;
         if (!bus.connect(screenSaver.service, screenSaver.path, screenSaver.interface, QStringLiteral("ActiveChanged"),
                          this, SLOT(takeScreenSaverChange(bool, QDBusMessage)))) {
-            takeScreenSaverFailure(name, bus.lastError().message());
+            takeScreenSaverFailure(bus.lastError().message());
             continue;
         }
         const QDBusMessage call = QDBusMessage::createMethodCall(screenSaver.service, screenSaver.path,
                                                                  screenSaver.interface, QStringLiteral("GetActive"));
         ask<bool>(this, bus, call,
-                  [this, name, interface = screenSaver.interface](const QDBusPendingReply<bool>& active) {
+                  [this, interface = screenSaver.interface](const QDBusPendingReply<bool>& active) {
                       if (active.isError())
-                          takeScreenSaverFailure(name, active.error().message());
+                          takeScreenSaverFailure(active.error().message());
                       else
                           setScreenSaverActive(interface, active.value());
                   });
     }
 }
 
-void LogindSessionWatcher::takeScreenSaverFailure(const QString& screenSaver, const QString& error)
+void LogindSessionWatcher::takeScreenSaverFailure(const QString& error)
 {
     // A desktop serves one of them at most, so the others' silence is expected; it is worth telling only when
     // none answered.
-    qCDebug(lcShell, "The screen saver %s did not answer: %s", qUtf8Printable(screenSaver), qUtf8Printable(error));
     if (++m_screenSaverFailures == int(screenSavers.size()))
         qCInfo(lcShell, "No screen saver tells whether it is active: %s", qUtf8Printable(error));
 }

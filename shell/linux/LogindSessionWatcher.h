@@ -32,11 +32,11 @@ private slots:
 
 private:
     void watchLogind();
-    void findSessionThroughAuto(const QString& firstError);
+    void findSessionThroughAuto();
     void findSessionById(const QString& id);
     void followSession(const QString& path);
     void watchScreenSavers();
-    void takeScreenSaverFailure(const QString& screenSaver, const QString& error);
+    void takeScreenSaverFailure(const QString& error);
 
     void setLogindLocked(bool locked);
     void setScreenSaverActive(const QString& interface, bool active);
