@@ -31,6 +31,10 @@ DesktopSession::DesktopSession()
     m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHomePath());
     m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("home/.cache")));
     m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimePath());
+    // No system bus but one a desktop or scenario starts: the machine's own logind would lock and wake the program
+    // with the developer's screen.
+    m_environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                         QStringLiteral("unix:path=") + root.filePath(QStringLiteral("no-system-bus")));
 }
 
 DesktopSession::~DesktopSession()
