@@ -51,6 +51,10 @@ bool TestCuePlayback::startServer(QString* why)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // No session bus: a server there takes a name another test's server may hold, and gives up.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    m_server.setProcessEnvironment(environment);
     m_server.start(pulseaudio, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm",
                                 "-L", "module-native-protocol-unix", "-L",
                                 "module-null-sink sink_name=restova_test rate=48000 channels=1"});

@@ -58,7 +58,11 @@ public:
 
     bool start()
     {
-        // No start-up script: no devices of the machine's, no modules beyond the socket.
+        // No start-up script: no devices of the machine's, no modules beyond the socket. No session bus either: a
+        // server there takes a name another test's server may hold, and gives up.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        m_server.setProcessEnvironment(environment);
         m_server.start(QStringLiteral("pulseaudio"),
                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm"), QStringLiteral("-L"),
