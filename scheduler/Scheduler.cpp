@@ -276,7 +276,10 @@ TickRules::TickInput Scheduler::tickInput(qint64 now) const
     input.isIdle = status.isIdle();
     input.windowsClosing = breakWindowsStillOpen();
     input.noticeSentFor = m_noticeSentFor ? &*m_noticeSentFor : nullptr;
-    input.holdReason = currentHoldReason();
+    // The rules look at it only at the notice and when the break is due; a counting tick stays a subtraction.
+    constexpr qint64 readsHoldFromMs = (TickRules::noticeSeconds + 1) * 1000;
+    if (input.nextBreakAt && Moments::between(now, *input.nextBreakAt) < readsHoldFromMs)
+        input.holdReason = currentHoldReason();
     if (input.nextBreak) {
         const auto held = m_holds.constFind(input.nextBreak->id);
         if (held != m_holds.constEnd())
@@ -311,7 +314,7 @@ void Scheduler::releaseHolds(qint64 now)
     bool moved = false;
     for (auto held = m_holds.cbegin(); held != m_holds.cend(); ++held) {
         const BreakDefinition* found = findBreakById(breaks, held.key());
-        const QString name = nameOf(held.key());
+        const QString name = found ? found->name : held.key();
         if (held->reason == TickRules::HoldReason::Locked) {
             qCInfo(lcScheduler).noquote() << "[Scheduler] Session unlocked: break no longer held:" << name;
             if (found && m_state.nextTriggerTimes.contains(held.key())) {

@@ -107,7 +107,7 @@ public:
     virtual void watchSession() = 0;
     virtual bool isSessionLocked() const = 0;
     // What holds a break back while on: a focused full-screen window of another program, and another program
-    // recording from a microphone (doNotDisturbChanged). Nothing is watched while off. What this desktop cannot
+    // recording from a microphone, read when asked. Nothing is watched while off. What this desktop cannot
     // show is never reported, and said once in the log when first asked for.
     virtual void watchDoNotDisturb(bool on) = 0;
     // Its frame in physical desktop pixels.
@@ -125,5 +125,4 @@ signals:
     void sessionLockChanged(bool locked);
     // True just before the machine goes to sleep, false once it woke.
     void sleepChanged(bool asleep);
-    void doNotDisturbChanged();
 };

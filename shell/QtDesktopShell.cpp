@@ -447,15 +447,12 @@ void QtDesktopShell::watchDoNotDisturb(bool on)
 {
     if (on && !m_doNotDisturbAskedFor) {
         m_doNotDisturbAskedFor = true;
+        // Read when a break comes near, so nothing here needs to hear of their changes.
         m_fullscreenWatcher = createFullscreenWatcher();
-        if (m_fullscreenWatcher)
-            connect(m_fullscreenWatcher.get(), &FullscreenWatcher::changed, this, &DesktopShell::doNotDisturbChanged);
-        else
+        if (!m_fullscreenWatcher)
             qCInfo(lcShell, "Do not disturb: fullscreen windows cannot be seen on this desktop");
         m_recordingWatcher = createRecordingWatcher();
-        if (m_recordingWatcher)
-            connect(m_recordingWatcher.get(), &RecordingWatcher::changed, this, &DesktopShell::doNotDisturbChanged);
-        else
+        if (!m_recordingWatcher)
             qCInfo(lcShell, "Do not disturb: calls cannot be seen on this desktop");
     }
     if (m_fullscreenWatcher)

@@ -23,34 +23,19 @@ QStringList actionKeys(const FakeNotices::Notice& notice)
 // Lets the user walk away in one of the three ways, and come back.
 enum class Away { Idle, Locked, Asleep };
 
-void goAway(Harness& h, Away how)
+// Away (an idle minute, locked, asleep), or back.
+void setAway(Harness& h, Away how, bool away)
 {
     switch (how) {
     case Away::Idle:
-        h.idleTime.setIdleTimeMs(quint32(minute));
+        h.idleTime.setIdleTimeMs(away ? quint32(minute) : 0);
         h.idle.checkIdleStatus();
         break;
     case Away::Locked:
-        h.moment.setLocked(true);
+        h.moment.setLocked(away);
         break;
     case Away::Asleep:
-        h.moment.setAsleep(true);
-        break;
-    }
-}
-
-void comeBack(Harness& h, Away how)
-{
-    switch (how) {
-    case Away::Idle:
-        h.idleTime.setIdleTimeMs(0);
-        h.idle.checkIdleStatus();
-        break;
-    case Away::Locked:
-        h.moment.setLocked(false);
-        break;
-    case Away::Asleep:
-        h.moment.setAsleep(false);
+        h.moment.setAsleep(away);
         break;
     }
 }
@@ -255,13 +240,13 @@ void TestSchedulerMoments::timeAwayCountsAsABreak()
     h.tickFor(60);
     const TriggerTimes before = h.scheduler.state().nextTriggerTimes;
 
-    goAway(h, how);
+    setAway(h, how, true);
     h.clock.advanceMs(how == Away::Idle ? 2 * minute : 3 * minute);
     if (counts) {
         QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Time away counted as a break: ONE");
         QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Time away counted as a break: THREE");
     }
-    comeBack(h, how);
+    setAway(h, how, false);
     const qint64 back = h.clock.nowMs();
 
     if (!counts) {

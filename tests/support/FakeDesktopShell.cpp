@@ -264,15 +264,3 @@ bool FakeDesktopShell::isCallRunning() const
 {
     return m_watchingDoNotDisturb && m_callRunning;
 }
-
-void FakeDesktopShell::setFullscreenWindow(const std::optional<QRect>& frame)
-{
-    m_fullscreenWindow = frame;
-    emit doNotDisturbChanged();
-}
-
-void FakeDesktopShell::setCallRunning(bool running)
-{
-    m_callRunning = running;
-    emit doNotDisturbChanged();
-}

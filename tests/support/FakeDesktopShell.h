@@ -105,11 +105,11 @@ public:
     bool fireCloseRequest(const QString& label);
     void fireFocusLost(const QString& label);
     void clickTrayIcon(const QString& id, QPoint physicalPosition);
-    // The desktop's part in the session and do not disturb; each change is announced as the desktop would.
+    // The desktop's part in the session, announced as the desktop would, and in do not disturb, read when asked.
     void setSessionLocked(bool locked);
     void setAsleep(bool asleep) { emit sleepChanged(asleep); }
-    void setFullscreenWindow(const std::optional<QRect>& frame);
-    void setCallRunning(bool running);
+    void setFullscreenWindow(const std::optional<QRect>& frame) { m_fullscreenWindow = frame; }
+    void setCallRunning(bool running) { m_callRunning = running; }
     bool isWatchingSession() const { return m_watchingSession; }
     bool isWatchingDoNotDisturb() const { return m_watchingDoNotDisturb; }
 

@@ -173,7 +173,8 @@ Item {
                     }
                     TrayEntry {
                         objectName: "postponeNextBreak"
-                        visible: !root.status.isPaused && root.status.postponeAllowed
+                        // Never while paused: the status allows no postpone then.
+                        visible: root.status.postponeAllowed
                         text: "Postpone next break 5 minutes"
                         onClicked: root.runAndHide(() => {
                             if (Program.scheduler)
