@@ -3,6 +3,7 @@
 
 #include "app/AppLog.h"
 #include "app/TrayAbsence.h"
+#include "history/BreakHistory.h"
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"
 
@@ -31,9 +32,8 @@ MainServices::MainServices(const ProgramParts& parts, QObject* parent)
       m_systemIdleTime(parts.shell), m_notices(parts.shell), m_breakWindows(parts.shell), m_moment(parts.shell),
       m_idle(parts.clock, *m_settings, parts.status, m_systemIdleTime),
       m_audio(*m_settings, m_notices, parts.audioOutput),
-      m_scheduler(
-          {parts.clock, parts.store, *m_settings, *m_breaks, parts.status, m_breakWindows, m_notices, m_audio, m_idle,
-           m_moment}),
+      m_scheduler({parts.clock, parts.store, *m_settings, *m_breaks, parts.status, m_breakWindows, m_notices, m_audio,
+                   m_idle, m_moment, parts.history}),
       m_autostart(*m_settings, parts.shell), m_tray(parts.shell, *m_settings, parts.clock)
 {
     // The services need the window known to the shell, which it is once reported created.
@@ -42,6 +42,12 @@ MainServices::MainServices(const ProgramParts& parts, QObject* parent)
             return;
         disconnect(m_startOnCreation);
         start();
+    });
+    const auto followHistorySetting = [this] { m_parts.history.setRecording(m_settings->settings().keepBreakHistory); };
+    followHistorySetting();
+    connect(m_settings, &SettingsStore::settingsUpdated, this, [followHistorySetting](const QStringList& fields) {
+        if (fields.contains(QLatin1String("keepBreakHistory")))
+            followHistorySetting();
     });
     // The scheduler stops with the main window: the program is ending.
     connect(&parts.shell, &DesktopShell::windowDestroyed, this, [this](const QString& destroyed) {

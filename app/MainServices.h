@@ -19,6 +19,7 @@
 #include <functional>
 
 class AudioOutput;
+class BreakHistory;
 class Clock;
 class DesktopShell;
 class KeyValueStore;
@@ -32,6 +33,7 @@ struct ProgramParts
     DesktopShell& shell;
     StatusStore& status;
     AudioOutput& audioOutput;
+    BreakHistory& history;
     std::function<void()> quitApp;
 };
 
@@ -52,6 +54,7 @@ public:
     BreakStore& breaks() { return *m_breaks; }
     Scheduler& scheduler() { return m_scheduler; }
     AudioService& audio() { return m_audio; }
+    BreakHistory& history() { return m_parts.history; }
     // Input on the main window counts as activity when the desktop cannot tell the idle time.
     void setMainWindow(QObject* window);
 

@@ -4,6 +4,7 @@
 #include "FakeBreakWindows.h"
 #include "FakeClock.h"
 #include "FakeDesktopMoment.h"
+#include "FakeHistoryRecorder.h"
 #include "FakeIdleTime.h"
 #include "FakeNotices.h"
 #include "model/BreakStore.h"
@@ -97,7 +98,8 @@ int main(int argc, char* argv[])
     SilentCue cue;
     IdleMonitor idle(clock, settings, status, idleTime);
     FakeDesktopMoment moment;
-    Scheduler scheduler({clock, store, settings, breaks, status, windows, notices, cue, idle, moment});
+    FakeHistoryRecorder history;
+    Scheduler scheduler({clock, store, settings, breaks, status, windows, notices, cue, idle, moment, history});
     settings.loadSettings();
     breaks.loadBreaks();
 

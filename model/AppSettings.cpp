@@ -69,6 +69,7 @@ const RecordFields<AppSettings>& appSettingsFields()
         Field::flag("holdDuringFullscreenAndCalls", &Record::holdDuringFullscreenAndCalls, true),
         Field::wholeNumber("longestHoldMinutes", &Record::longestHoldMinutes, 60, shortestLongestHoldMinutes,
                            longestLongestHoldMinutes),
+        Field::flag("keepBreakHistory", &Record::keepBreakHistory, true),
     };
     return fields;
 }

@@ -63,6 +63,8 @@ struct AppSettings
     bool holdDuringFullscreenAndCalls;
     // ...but never longer than this.
     int longestHoldMinutes;
+    // Breaks taken, skipped and put off are written to the break history on this computer.
+    bool keepBreakHistory;
     QJsonObject unknownFields;
 
     static AppSettings defaults(const QString& systemTimeZone);

@@ -237,6 +237,16 @@ void SettingsProperties::setLongestHoldMinutes(int minutes)
     store([=](AppSettings& settings) { settings.longestHoldMinutes = minutes; });
 }
 
+bool SettingsProperties::keepBreakHistory() const
+{
+    return settings().keepBreakHistory;
+}
+
+void SettingsProperties::setKeepBreakHistory(bool on)
+{
+    store([=](AppSettings& settings) { settings.keepBreakHistory = on; });
+}
+
 void SettingsProperties::setReducedMotion(bool on)
 {
     store([=](AppSettings& settings) { settings.reducedMotion = on; });

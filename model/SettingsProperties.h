@@ -69,6 +69,7 @@ class SettingsProperties : public QObject
     Q_PROPERTY(bool holdDuringFullscreenAndCalls READ holdDuringFullscreenAndCalls WRITE
                    setHoldDuringFullscreenAndCalls NOTIFY changed)
     Q_PROPERTY(int longestHoldMinutes READ longestHoldMinutes WRITE setLongestHoldMinutes NOTIFY changed)
+    Q_PROPERTY(bool keepBreakHistory READ keepBreakHistory WRITE setKeepBreakHistory NOTIFY changed)
 
 public:
     SettingsProperties(SettingsStore& store, QObject* parent);
@@ -92,6 +93,7 @@ public:
     bool timeAwayCountsAsBreak() const;
     bool holdDuringFullscreenAndCalls() const;
     int longestHoldMinutes() const;
+    bool keepBreakHistory() const;
 
     void setLaunchAtStartup(bool on);
     void setStartMinimized(bool on);
@@ -111,6 +113,7 @@ public:
     void setTimeAwayCountsAsBreak(bool on);
     void setHoldDuringFullscreenAndCalls(bool on);
     void setLongestHoldMinutes(int minutes);
+    void setKeepBreakHistory(bool on);
 
     // Stores the fields that `change` alters in the current settings, each as the field table writes it; a change
     // that alters nothing stores nothing.

@@ -4,6 +4,7 @@
 #include "base/BreakPage.h"
 #include "base/Clock.h"
 #include "base/Moments.h"
+#include "history/HistoryRecorder.h"
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
 #include "model/StoredRecordReader.h"
@@ -29,7 +30,10 @@
 struct Scheduler::Opening
 {
     BreakDefinition breakDefinition;
+    qint64 startedAt = 0;
     qint64 requestedAt = 0;
+    // Since when the break has been on screen: a window killed and opened again does not start it afresh.
+    qint64 shownSince = 0;
     bool anyCreated = false;
     bool ended = false;
 };
@@ -44,11 +48,19 @@ BreakPage breakPageOf(const BreakDefinition& breakDefinition, qint64 startedAt, 
             breakDefinition.icon, skip};
 }
 
+const QString quickBreakIdPrefix = QStringLiteral("quick-break-");
+const QString quickBreakName = QStringLiteral("Quick Break");
+
+bool isQuickBreak(const QString& breakId)
+{
+    return breakId.startsWith(quickBreakIdPrefix);
+}
+
 BreakDefinition quickBreakRecord(qint64 now, const QJsonObject& request)
 {
     BreakDefinition record;
-    record.id = QStringLiteral("quick-break-") + QString::number(now);
-    record.name = QStringLiteral("Quick Break");
+    record.id = quickBreakIdPrefix + QString::number(now);
+    record.name = quickBreakName;
     record.intervalMinutes = 0;
     record.activeDays = {0, 1, 2, 3, 4, 5, 6};
     record.startTime = QStringLiteral("00:00");
@@ -65,17 +77,42 @@ BreakDefinition quickBreakRecord(qint64 now, const QJsonObject& request)
     return record;
 }
 
-QString holdReasonText(TickRules::HoldReason reason)
+HistoryEvent::Reason historyReasonOf(TickRules::HoldReason reason)
 {
     switch (reason) {
     case TickRules::HoldReason::Locked:
-        return QStringLiteral("session locked");
+        return HistoryEvent::Reason::Locked;
     case TickRules::HoldReason::FullscreenApp:
-        return QStringLiteral("fullscreen app");
+        return HistoryEvent::Reason::FullscreenApp;
     case TickRules::HoldReason::Call:
+        return HistoryEvent::Reason::Call;
+    }
+    return HistoryEvent::Reason::Locked;
+}
+
+QString holdReasonText(HistoryEvent::Reason reason)
+{
+    switch (reason) {
+    case HistoryEvent::Reason::Locked:
+        return QStringLiteral("session locked");
+    case HistoryEvent::Reason::FullscreenApp:
+        return QStringLiteral("fullscreen app");
+    case HistoryEvent::Reason::Call:
         return QStringLiteral("call");
+    case HistoryEvent::Reason::Idle:
+        return QStringLiteral("away");
+    case HistoryEvent::Reason::Notice:
+        return QStringLiteral("the notice");
+    case HistoryEvent::Reason::Tray:
+        return QStringLiteral("the tray");
     }
     return {};
+}
+
+// Whole seconds from `since` to `until`.
+qint64 secondsBetween(qint64 since, qint64 until)
+{
+    return (Moments::between(since, until) + 500) / 1000;
 }
 
 const QString postponeKey = QStringLiteral("postpone");
@@ -116,6 +153,7 @@ void Scheduler::init()
         m_state = ScheduleState::fromJson(stored);
 
     if (m_state.activeBreakSession) {
+        recordLeftoverSession(now);
         if (now >= m_state.activeBreakSession->endsAt) {
             qCInfo(lcScheduler) << "[Scheduler] Active break naturally completed during downtime.";
             m_state.activeBreakSession.reset();
@@ -187,19 +225,26 @@ struct Scheduler::EffectApplier
     void operator()(const TickRules::Effect::Postpone& postpone) const
     {
         qCInfo(lcScheduler).noquote() << "[Scheduler] User is idle. Postponing break:" << postpone.name;
+        auto episode = scheduler.m_idlePostponements.find(postpone.breakId);
+        if (episode == scheduler.m_idlePostponements.end())
+            scheduler.m_idlePostponements.insert(postpone.breakId, {postpone.name, now, HistoryEvent::Reason::Idle, 1});
+        else
+            ++episode->times;
         scheduler.saveState();
     }
     void operator()(const TickRules::Effect::Hold& hold) const
     {
-        if (hold.starts) {
-            scheduler.m_holds.insert(hold.breakId, {now, hold.reason});
+        if (!hold.starts) {
+            if (auto held = scheduler.m_holds.find(hold.breakId); held != scheduler.m_holds.end())
+                ++held->times;
+        } else {
+            scheduler.m_holds.insert(hold.breakId, {hold.name, now, historyReasonOf(hold.reason), 1});
             if (hold.reason == TickRules::HoldReason::Locked)
                 qCInfo(lcScheduler).noquote() << "[Scheduler] Session locked: holding break:" << hold.name;
             else
-                qCInfo(lcScheduler).noquote()
-                    << QStringLiteral("[Scheduler] Do not disturb (%1): holding break:")
-                           .arg(holdReasonText(hold.reason))
-                    << hold.name;
+                qCInfo(lcScheduler).noquote() << QStringLiteral("[Scheduler] Do not disturb (%1): holding break:")
+                                                     .arg(holdReasonText(historyReasonOf(hold.reason)))
+                                              << hold.name;
         }
         scheduler.saveState();
     }
@@ -207,7 +252,7 @@ struct Scheduler::EffectApplier
     {
         qCInfo(lcScheduler).noquote()
             << QStringLiteral("[Scheduler] Do not disturb (%1): held as long as it may be, starting break:")
-                   .arg(holdReasonText(ranOut.reason))
+                   .arg(holdReasonText(historyReasonOf(ranOut.reason)))
             << ranOut.name;
     }
     void operator()(const TickRules::Effect::PlaceNextBreak&) const
@@ -228,7 +273,13 @@ struct Scheduler::EffectApplier
         qCInfo(lcScheduler).noquote() << "[Scheduler] Triggering break:" << started.name;
         scheduler.m_windowSpawnLock = true;
         // It came: what held it or put it off starts afresh.
+        if (const auto held = scheduler.m_holds.constFind(started.id); held != scheduler.m_holds.constEnd())
+            scheduler.recordHold(started.id, *held, now);
         scheduler.m_holds.remove(started.id);
+        if (const auto moved = scheduler.m_idlePostponements.constFind(started.id);
+            moved != scheduler.m_idlePostponements.constEnd())
+            scheduler.recordHold(started.id, *moved, now);
+        scheduler.m_idlePostponements.remove(started.id);
         scheduler.m_postponesInARow.remove(started.id);
         status.setActiveBreak(started);
         scheduler.playCueFor(started);
@@ -315,7 +366,8 @@ void Scheduler::releaseHolds(qint64 now)
     for (auto held = m_holds.cbegin(); held != m_holds.cend(); ++held) {
         const BreakDefinition* found = findBreakById(breaks, held.key());
         const QString name = found ? found->name : held.key();
-        if (held->reason == TickRules::HoldReason::Locked) {
+        recordHold(held.key(), *held, now);
+        if (held->reason == HistoryEvent::Reason::Locked) {
             qCInfo(lcScheduler).noquote() << "[Scheduler] Session unlocked: break no longer held:" << name;
             if (found && m_state.nextTriggerTimes.contains(held.key())) {
                 // Just ahead of `now`, which placing the next break at the same moment keeps; at now it would count as
@@ -340,7 +392,7 @@ void Scheduler::releaseHolds(qint64 now)
 void Scheduler::postponeNextBreak()
 {
     const auto& next = m_services.status.nextBreak();
-    postpone(next ? next->id : QString(), QStringLiteral("the tray"));
+    postpone(next ? next->id : QString(), HistoryEvent::Reason::Tray);
 }
 
 std::optional<QString> Scheduler::noticeActionRefusal(const QString& breakId) const
@@ -375,18 +427,29 @@ QString Scheduler::nameOf(const QString& breakId) const
 bool Scheduler::allowed(const char* what, const std::optional<QString>& refusal, const QString& breakId) const
 {
     if (refusal)
-        qCInfo(lcScheduler).noquote() << QStringLiteral("[Scheduler] %1 refused (%2):").arg(QLatin1String(what), *refusal)
-                                      << nameOf(breakId);
+        qCInfo(lcScheduler).noquote()
+            << QStringLiteral("[Scheduler] %1 refused (%2):").arg(QLatin1String(what), *refusal) << nameOf(breakId);
     return !refusal;
 }
 
-void Scheduler::postpone(const QString& breakId, const QString& origin)
+void Scheduler::postpone(const QString& breakId, HistoryEvent::Reason origin)
 {
     if (!allowed("Postpone", postponeRefusal(breakId), breakId))
         return;
-    m_state.nextTriggerTimes.insert(breakId, Moments::later(m_state.nextTriggerTimes.value(breakId), postponeMs));
+    const qint64 movedTo = Moments::later(m_state.nextTriggerTimes.value(breakId), postponeMs);
+    m_state.nextTriggerTimes.insert(breakId, movedTo);
     ++m_postponesInARow[breakId];
-    qCInfo(lcScheduler).noquote() << QStringLiteral("[Scheduler] Postponed from %1:").arg(origin) << nameOf(breakId);
+    const QString name = nameOf(breakId);
+    qCInfo(lcScheduler).noquote() << QStringLiteral("[Scheduler] Postponed from %1:").arg(holdReasonText(origin))
+                                  << name;
+    HistoryEvent event;
+    event.kind = HistoryEvent::Kind::Postponed;
+    event.scheduleId = breakId;
+    event.scheduleName = name;
+    event.startedAt = m_services.clock.nowMs();
+    event.plannedEndAt = movedTo;
+    event.reason = origin;
+    m_services.history.record(event);
     saveState();
     updateGlobalNextBreak(m_services.breaks.breaks());
 }
@@ -426,7 +489,7 @@ void Scheduler::showNotice(const TickRules::Effect::SendNotice& notice)
             if (!self)
                 return;
             if (key == postponeKey)
-                self->postpone(breakId, QStringLiteral("the notice"));
+                self->postpone(breakId, HistoryEvent::Reason::Notice);
             else if (key == startNowKey)
                 self->startFromNotice(breakId);
         });
@@ -435,10 +498,12 @@ void Scheduler::showNotice(const TickRules::Effect::SendNotice& notice)
 void Scheduler::onIdleChanged()
 {
     const qint64 now = m_services.clock.nowMs();
-    if (m_services.status.isIdle())
+    if (m_services.status.isIdle()) {
         m_away.begin(AwaySpell::Cause::Idle, m_services.idle.idleSince().value_or(now));
-    else
+    } else {
+        endIdlePostponements(now);
         finishAway(m_away.end(AwaySpell::Cause::Idle, now));
+    }
 }
 
 void Scheduler::onSessionLockChanged(bool locked)
@@ -475,9 +540,19 @@ void Scheduler::finishAway(const std::optional<AwaySpell::Span>& spell)
     if (taken.ids.isEmpty())
         return;
     for (qsizetype i = 0; i < taken.ids.size(); ++i) {
-        m_holds.remove(taken.ids.at(i));
-        m_postponesInARow.remove(taken.ids.at(i));
+        const QString& id = taken.ids.at(i);
+        if (const auto held = m_holds.constFind(id); held != m_holds.constEnd())
+            recordHold(id, *held, spell->until);
+        m_holds.remove(id);
+        m_postponesInARow.remove(id);
         qCInfo(lcScheduler).noquote() << "[Scheduler] Time away counted as a break:" << taken.names.at(i);
+        HistoryEvent event;
+        event.kind = HistoryEvent::Kind::NaturalBreak;
+        event.scheduleId = id;
+        event.scheduleName = taken.names.at(i);
+        event.startedAt = spell->from;
+        event.endedAt = spell->until;
+        m_services.history.record(event);
     }
     m_state.nextTriggerTimes = std::move(taken.times);
     saveState();
@@ -517,6 +592,13 @@ void Scheduler::triggerQuickBreak(const QJsonObject& request)
 void Scheduler::shutdown()
 {
     qCInfo(lcScheduler) << "[Scheduler] Intentional shutdown requested. Clearing active break state.";
+    if (const std::optional<BreakSession>& session = m_state.activeBreakSession) {
+        const bool opened = m_opening && m_opening->breakDefinition.id == session->breakId &&
+                            m_opening->startedAt == session->startedAt;
+        recordBreak(*session, opened ? m_opening->breakDefinition.name : nameOf(session->breakId),
+                    HistoryEvent::Outcome::Quit, m_services.clock.nowMs(),
+                    opened ? std::optional(m_opening->shownSince) : std::nullopt);
+    }
     m_state.activeBreakSession.reset();
     saveState();
     m_services.store.flush();
@@ -586,9 +668,15 @@ void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 
         breakWindowTargets(settings.displayTarget.value(), settings.selectedMonitorName, m_services.windows.monitors());
 
     // Made before the windows are asked for: the desktop may report one created at once.
+    const qint64 now = m_services.clock.nowMs();
+    const bool sameBreak =
+        m_opening && m_opening->breakDefinition.id == breakDefinition.id && m_opening->startedAt == startedAt;
+    const qint64 shownSince = sameBreak ? m_opening->shownSince : now;
     m_opening = std::make_unique<Opening>();
     m_opening->breakDefinition = breakDefinition;
-    m_opening->requestedAt = m_services.clock.nowMs();
+    m_opening->startedAt = startedAt;
+    m_opening->requestedAt = now;
+    m_opening->shownSince = shownSince;
     // Read at every opening, so a change made during a break shows from the next one (or its respawn).
     const auto presentation =
         settings.fullscreenBreakMode ? BreakWindows::Presentation::FullScreen : BreakWindows::Presentation::Windowed;
@@ -628,10 +716,14 @@ void Scheduler::endOpening(const QString& window, bool windowFailed)
                     << "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.";
         } else {
             m_failedToShow.reset();
-            m_state.activeBreakSession.reset();
-            // The end is heard only for a break that was seen.
-            if (!windowFailed)
+            // The end is heard, and kept, only for a break that was seen.
+            if (!windowFailed) {
                 playCueFor(ended);
+                recordBreak(session, ended.name,
+                            now >= session.endsAt ? HistoryEvent::Outcome::Completed : HistoryEvent::Outcome::Skipped,
+                            now, m_opening->shownSince);
+            }
+            m_state.activeBreakSession.reset();
             saveState();
         }
     }
@@ -644,6 +736,55 @@ void Scheduler::finishOpening(const QString& goneWindow)
     m_opening->ended = true;
     m_services.windows.closeAllBut(goneWindow);
     m_services.status.setActiveBreak(std::nullopt);
+}
+
+void Scheduler::recordBreak(const BreakSession& session, const QString& name, HistoryEvent::Outcome outcome,
+                            qint64 endedAt, std::optional<qint64> shownSince)
+{
+    HistoryEvent event;
+    event.kind = HistoryEvent::Kind::Break;
+    event.scheduleId = session.breakId;
+    event.scheduleName = name;
+    event.quick = isQuickBreak(session.breakId);
+    event.startedAt = session.startedAt;
+    event.plannedEndAt = session.endsAt;
+    event.endedAt = endedAt;
+    event.outcome = outcome;
+    if (shownSince)
+        event.secondsShown = secondsBetween(std::max(*shownSince, session.startedAt), endedAt);
+    m_services.history.record(event);
+}
+
+void Scheduler::recordHold(const QString& breakId, const Hold& hold, qint64 endedAt)
+{
+    HistoryEvent event;
+    event.kind = HistoryEvent::Kind::Held;
+    event.scheduleId = breakId;
+    event.scheduleName = hold.name;
+    event.startedAt = hold.since;
+    event.endedAt = endedAt;
+    event.reason = hold.reason;
+    event.times = hold.times;
+    m_services.history.record(event);
+}
+
+void Scheduler::endIdlePostponements(qint64 now)
+{
+    for (auto moved = m_idlePostponements.cbegin(); moved != m_idlePostponements.cend(); ++moved)
+        recordHold(moved.key(), *moved, now);
+    m_idlePostponements.clear();
+}
+
+void Scheduler::recordLeftoverSession(qint64 now)
+{
+    const BreakSession& session = *m_state.activeBreakSession;
+    const BreakList& breaks = m_services.breaks.breaks();
+    const BreakDefinition* found = findBreakById(breaks, session.breakId);
+    // A quick break is not kept across a restart, nor one whose schedule is gone; neither is reopened.
+    const bool reopens = found && now < session.endsAt;
+    const QString name = found ? found->name : isQuickBreak(session.breakId) ? quickBreakName : session.breakId;
+    recordBreak(session, name, reopens ? HistoryEvent::Outcome::Restored : HistoryEvent::Outcome::Interrupted,
+                reopens ? now : std::min(now, session.endsAt), std::nullopt);
 }
 
 bool Scheduler::breakWindowsStillOpen() const

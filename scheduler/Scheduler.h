@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "history/HistoryEvent.h"
 #include "model/BreakDefinition.h"
 #include "scheduler/AwaySpell.h"
 #include "scheduler/ScheduleState.h"
@@ -17,6 +18,7 @@ class BreakStore;
 class BreakWindows;
 class Clock;
 class DesktopMoment;
+class HistoryRecorder;
 class IdleMonitor;
 class KeyValueStore;
 class Notices;
@@ -55,6 +57,7 @@ public:
         SoundCue& sound;
         IdleMonitor& idle;
         DesktopMoment& moment;
+        HistoryRecorder& history;
     };
 
     explicit Scheduler(const Services& services, QObject* parent = nullptr);
@@ -82,11 +85,13 @@ public:
 
 private:
     struct Opening;
-    // A due break held back, since when and why.
+    // A due break held back, or moved on while the user is away: since when, why, and how often it moved.
     struct Hold
     {
+        QString name;
         qint64 since = 0;
-        TickRules::HoldReason reason;
+        HistoryEvent::Reason reason;
+        int times = 1;
     };
     // Carries out what the tick rules decided, one effect after the other.
     struct EffectApplier;
@@ -104,7 +109,7 @@ private:
     QString nameOf(const QString& breakId) const;
     // Logs the refusal of `what` for the break, when there is one.
     bool allowed(const char* what, const std::optional<QString>& refusal, const QString& breakId) const;
-    void postpone(const QString& breakId, const QString& origin);
+    void postpone(const QString& breakId, HistoryEvent::Reason origin);
     void startFromNotice(const QString& breakId);
     void refreshPostponeAllowed();
     void showNotice(const TickRules::Effect::SendNotice& notice);
@@ -123,6 +128,15 @@ private:
     void endOpening(const QString& window, bool windowFailed);
     // Closes the opening's windows but `goneWindow` and lets the scheduler tick again.
     void finishOpening(const QString& goneWindow);
+    // The history hears how the running break ended.
+    void recordBreak(const BreakSession& session, const QString& name, HistoryEvent::Outcome outcome, qint64 endedAt,
+                     std::optional<qint64> shownSince);
+    // The stretch `breakId` was held or moved on is over.
+    void recordHold(const QString& breakId, const Hold& hold, qint64 endedAt);
+    // Every break moved on while the user was away comes back with the user.
+    void endIdlePostponements(qint64 now);
+    // A session left from before this start: reopened, or over while the program was not running.
+    void recordLeftoverSession(qint64 now);
     const ZoneOffsets& zoneOffsets();
 
     Services m_services;
@@ -140,6 +154,7 @@ private:
     std::optional<qint64> m_lastSaveAt;
     bool m_pauseShiftUnsaved = false;
     QHash<QString, Hold> m_holds;
+    QHash<QString, Hold> m_idlePostponements;
     // Postpones of each break since it last came.
     QHash<QString, int> m_postponesInARow;
     AwaySpell m_away;

@@ -105,7 +105,7 @@ TickOutcome decideTick(const TickInput& input, const AppSettings& settings, cons
         }
         if (settings.idleBehavior.value() == IdleBehavior::Postpone) {
             changedState(outcome, state).nextTriggerTimes.insert(next.id, Moments::later(input.now, idlePostponeMs));
-            outcome.effects.append(Effect::Postpone{next.name});
+            outcome.effects.append(Effect::Postpone{next.id, next.name});
             outcome.effects.append(Effect::PlaceNextBreak{});
             return outcome;
         }

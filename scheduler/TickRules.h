@@ -78,6 +78,7 @@ struct HoldWhileIdle
 // The due break moved a minute on, the user being away under the "postpone" behaviour.
 struct Postpone
 {
+    QString breakId;
     QString name;
     bool operator==(const Postpone&) const = default;
 };

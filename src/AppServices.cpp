@@ -25,8 +25,9 @@ QStringList moduleFolders()
 AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
     : QObject(parent),
       m_store(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(KeyValueStore::fileName)), m_clock),
+      m_history(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(BreakHistory::fileName)), m_clock),
       m_status(m_clock), m_audioOutput(moduleFolders()),
-      m_parts(m_clock, m_store, m_shell, m_status, m_audioOutput, [this] { quitApp(); }),
+      m_parts(m_clock, m_store, m_shell, m_status, m_audioOutput, m_history, [this] { quitApp(); }),
       m_interface(moduleFolders(), m_parts),
       m_handOver(ownsInstanceLock ? std::make_unique<HandOverListener>(InstanceChannel::serverName()) : nullptr),
       m_shell([this](const QString& label,

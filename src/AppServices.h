@@ -4,6 +4,7 @@
 #include "app/AudioOutputModule.h"
 #include "app/MainServices.h"
 #include "base/Clock.h"
+#include "history/BreakHistory.h"
 #include "scheduler/StatusStore.h"
 #include "shell/QtDesktopShell.h"
 #include "src/HandOverListener.h"
@@ -42,6 +43,8 @@ private:
 
     SystemClock m_clock;
     KeyValueStore m_store;
+    // Outlives the services, whose last events it writes as it goes.
+    BreakHistory m_history;
     StatusStore m_status;
     AudioOutputModule m_audioOutput;
     ProgramParts m_parts;

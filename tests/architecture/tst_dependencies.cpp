@@ -196,13 +196,17 @@ void TestDependencies::aTargetUsesOnlyWhatItsLayerMay_data()
                            << "^restova_base$" << layerModules;
     QTest::newRow("model") << "restova_model"
                            << "^restova_(base|store)$" << layerModules;
+    // The history's database stays inside it: the layers above see its events, not its SQL.
+    QTest::newRow("history") << "restova_history"
+                             << "^restova_base$"
+                             << "^(CORE|SQL)$";
     QTest::newRow("scheduler") << "restova_scheduler"
-                               << "^restova_(base|store|model)$" << layerModules;
+                               << "^restova_(base|store|model|history)$" << layerModules;
     QTest::newRow("shell") << "restova_shell"
                            << "^restova_(base|assets)$"
                            << "^(CORE|GUI|WIDGETS|DBUS)$";
     QTest::newRow("program's services") << "restova_app"
-                                        << "^restova_(base|store|model|scheduler|shell|assets)$"
+                                        << "^restova_(base|store|model|history|scheduler|shell|assets)$"
                                         << "^(CORE|GUI|WIDGETS|DBUS)$";
     QTest::newRow("playback module") << "restova_audio_output"
                                      << "^restova_app$"
@@ -251,7 +255,7 @@ void TestDependencies::theStartUpPathLinksNoQtQuick()
 
 void TestDependencies::aLayersTestsNeedNoQtGui()
 {
-    static const QRegularExpression layerTest(QStringLiteral("^tests/(base|store|model|scheduler)/"));
+    static const QRegularExpression layerTest(QStringLiteral("^tests/(base|store|model|history|scheduler)/"));
     int checked = 0;
     for (auto it = m_targets.cbegin(); it != m_targets.cend(); ++it) {
         const QJsonArray sources = it.value().value(QLatin1String("sources")).toArray();
@@ -261,11 +265,11 @@ void TestDependencies::aLayersTestsNeedNoQtGui()
         if (!ofALayer)
             continue;
         ++checked;
-        // A test may run a helper program of its own.
-        const QRegularExpression allowedTargets(
-            QStringLiteral("^restova_(base|store|model|scheduler|layer_test_support)$|^store_writer$"));
+        // A test may run a helper program of its own, and read the history's file as SQL.
+        const QRegularExpression allowedTargets(QStringLiteral(
+            "^restova_(base|store|model|history|scheduler|layer_test_support)$|^(store|history)_writer$"));
         const QStringList found =
-            violations(it.value(), allowedTargets, QRegularExpression(QStringLiteral("^(CORE|TESTLIB)$")));
+            violations(it.value(), allowedTargets, QRegularExpression(QStringLiteral("^(CORE|TESTLIB|SQL)$")));
         QVERIFY2(found.isEmpty(), qPrintable(it.key() + QStringLiteral(": ") + found.join(QStringLiteral(", "))));
     }
     QVERIFY2(checked > 0, "no test of a layer was found");
@@ -279,13 +283,14 @@ void TestDependencies::aFolderIncludesNothingAboveIt_data()
     QTest::newRow("base") << "base" << base;
     QTest::newRow("store") << "store" << QStringList{"base", "store"};
     QTest::newRow("model") << "model" << QStringList{"base", "store", "model"};
-    QTest::newRow("scheduler") << "scheduler" << QStringList{"base", "store", "model", "scheduler"};
+    QTest::newRow("history") << "history" << QStringList{"base", "history"};
+    QTest::newRow("scheduler") << "scheduler" << QStringList{"base", "store", "model", "history", "scheduler"};
     QTest::newRow("shell") << "shell" << QStringList{"base", "shell", "assets"};
-    QTest::newRow("app") << "app" << QStringList{"base", "store", "model", "scheduler", "shell", "assets", "app"};
-    QTest::newRow("ui") << "ui" << QStringList{"base", "store", "model", "scheduler", "shell", "assets", "app", "ui"};
+    const QStringList services{"base", "store", "model", "history", "scheduler", "shell", "assets", "app"};
+    QTest::newRow("app") << "app" << services;
+    QTest::newRow("ui") << "ui" << services + QStringList{"ui"};
     // The start-up knows the interface module's entry, never its views.
-    QTest::newRow("src") << "src"
-                         << QStringList{"base", "store", "model", "scheduler", "shell", "assets", "app", "ui", "src"};
+    QTest::newRow("src") << "src" << services + QStringList{"ui", "src"};
 }
 
 void TestDependencies::aFolderIncludesNothingAboveIt()

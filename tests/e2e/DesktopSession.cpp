@@ -3,11 +3,13 @@
 
 #include "RestovaProcess.h"
 #include "base/AppIdentity.h"
+#include "history/BreakHistory.h"
 #include "store/KeyValueStore.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 constexpr int stopTimeoutMs = 5000;
@@ -78,6 +80,11 @@ QString DesktopSession::storeFilePath() const
     return QDir(dataHomePath())
         .filePath(QLatin1String(AppIdentity::applicationId) + QLatin1Char('/') +
                   QLatin1String(KeyValueStore::fileName));
+}
+
+QString DesktopSession::historyFilePath() const
+{
+    return QFileInfo(storeFilePath()).dir().filePath(QLatin1String(BreakHistory::fileName));
 }
 
 void DesktopSession::setEnvironmentVariable(const QString& name, const QString& value)

@@ -41,6 +41,7 @@ public:
     QString dataHomePath() const;
     QString configHomePath() const;
     QString storeFilePath() const;
+    QString historyFilePath() const;
     QProcessEnvironment environment() const { return m_environment; }
     // For the programs started from now on.
     void setEnvironmentVariable(const QString& name, const QString& value);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "HistoryFile.h"
 #include "RestovaProcess.h"
 #include "StoreFile.h"
 #include "StoreSeed.h"
@@ -116,6 +117,17 @@ void TestBreakWindows::coversEveryMonitorAndIsSkippedAfterTheLock()
     QVERIFY2(desktop.audio().waitForSound(5000), "the end cue was not heard");
     QTRY_VERIFY_WITH_TIMEOUT(StoreFile(desktop.storeFilePath()).runningBreak().isNull(), 5000);
     QVERIFY(!restova->hasLogged(QStringLiteral("Break bypassed prematurely")));
+    // The history keeps it as skipped, with the time it was on screen.
+    const HistoryFile history(desktop.historyFilePath());
+    QTRY_COMPARE_WITH_TIMEOUT(history.breaks().size(), 1, 5000);
+    const HistoryEvent kept = history.breaks().first();
+    QCOMPARE(kept.scheduleId, eyeRest);
+    QCOMPARE(kept.outcome, std::optional(HistoryEvent::Outcome::Skipped));
+    QCOMPARE(kept.startedAt, session.startedAt);
+    QCOMPARE(kept.plannedEndAt, std::optional(session.endsAt));
+    QVERIFY(kept.endedAt && *kept.endedAt >= session.skipAllowedAt && *kept.endedAt < session.endsAt);
+    QVERIFY(kept.secondsShown && *kept.secondsShown >= 8 && *kept.secondsShown < 20);
+    QVERIFY(!kept.quick);
 }
 
 void TestBreakWindows::closeRequestsAreRefused()
@@ -147,10 +159,16 @@ void TestBreakWindows::closeRequestsAreRefused()
     QCOMPARE(sorted(desktop.findWindows(breakWindow, true)), sorted(windows));
     QVERIFY(!restova->hasLogged(QStringLiteral("Break bypassed prematurely")));
 
-    // Its end closes the break.
+    // Its end closes the break, which the history keeps as completed.
     waitUntil(session.endsAt);
     QTRY_VERIFY_WITH_TIMEOUT(desktop.findWindows(breakWindow, false).isEmpty(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(StoreFile(desktop.storeFilePath()).runningBreak().isNull(), 5000);
+    const HistoryFile history(desktop.historyFilePath());
+    QTRY_COMPARE_WITH_TIMEOUT(history.breaks().size(), 1, 5000);
+    const HistoryEvent kept = history.breaks().first();
+    QCOMPARE(kept.outcome, std::optional(HistoryEvent::Outcome::Completed));
+    QCOMPARE(kept.startedAt, session.startedAt);
+    QVERIFY(kept.endedAt && *kept.endedAt >= session.endsAt);
 }
 
 void TestBreakWindows::windowedBreaksStandFramedInTheMiddleOfEachMonitor()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "HistoryFile.h"
 #include "RestovaProcess.h"
 #include "StoreFile.h"
 #include "StoreSeed.h"
@@ -140,6 +141,11 @@ void TestTray::quitDuringABreakEndsItForGood()
         restova->hasLogged(QStringLiteral("[Scheduler] Intentional shutdown requested. Clearing active break state.")));
     QVERIFY(store.runningBreak().isNull());
     QCOMPARE(store.scheduleState().nextTriggerTimes, during.nextTriggerTimes);
+    // Written before the program ended.
+    const HistoryEvents kept = HistoryFile(desktop.historyFilePath()).breaks();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.first().outcome, std::optional(HistoryEvent::Outcome::Quit));
+    QCOMPARE(kept.first().startedAt, during.activeBreakSession->startedAt);
     QVERIFY(desktop.findWindows(WindowTitles::breakWindow, false).isEmpty());
 }
 

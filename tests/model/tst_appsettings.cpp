@@ -119,6 +119,11 @@ void TestAppSettings::fieldIsReadOverEarlierAndWrittenBack_data()
     QTest::newRow("postpone limit missing") << "postponeLimit" << none << none << QJsonValue(2) << quiet;
     QTest::newRow("time away counts") << "timeAwayCountsAsBreak" << none << QJsonValue(true) << QJsonValue(true)
                                       << quiet;
+    QTest::newRow("break history off") << "keepBreakHistory" << none << QJsonValue(false) << QJsonValue(false) << quiet;
+    QTest::newRow("break history missing keeps earlier")
+        << "keepBreakHistory" << QJsonValue(false) << none << QJsonValue(false) << quiet;
+    QTest::newRow("break history as text") << "keepBreakHistory" << none << QJsonValue("no") << QJsonValue(true)
+                                           << invalid("keepBreakHistory");
     QTest::newRow("hold during fullscreen off")
         << "holdDuringFullscreenAndCalls" << none << QJsonValue(false) << QJsonValue(false) << quiet;
     QTest::newRow("longest hold bounds") << "longestHoldMinutes" << none << QJsonValue(240) << QJsonValue(240)
@@ -197,7 +202,7 @@ void TestAppSettings::newRecordHoldsTheDefaults()
         "workingHours": {"activeDays": [1, 2, 3, 4, 5], "startTime": "09:00", "endTime": "18:00"},
         "idleEnabled": true, "idleThresholdMinutes": 5, "idleBehavior": "postpone", "displayTarget": "primary",
         "postponeLimit": 2, "timeAwayCountsAsBreak": false, "holdDuringFullscreenAndCalls": true,
-        "longestHoldMinutes": 60})")
+        "longestHoldMinutes": 60, "keepBreakHistory": true})")
                                      .object();
     QCOMPARE(AppSettings().toJson(), expected);
 

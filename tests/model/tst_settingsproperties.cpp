@@ -75,6 +75,8 @@ void TestSettingsProperties::propertyStoresItsField_data()
                                     << "displayTarget" << QJsonValue("selected");
     QTest::newRow("monitor") << false << "selectedMonitorName" << QVariant(QStringLiteral("Monitor 2"))
                              << "selectedMonitorName" << QJsonValue("Monitor 2");
+    QTest::newRow("break history") << false << "keepBreakHistory" << QVariant(false) << "keepBreakHistory"
+                                   << QJsonValue(false);
     QTest::newRow("working days")
         << true << "activeDays" << QVariant::fromValue(QList<int>{0, 6}) << "workingHours"
         << json(

@@ -4,6 +4,7 @@
 #include "FakeBreakWindows.h"
 #include "FakeClock.h"
 #include "FakeDesktopMoment.h"
+#include "FakeHistoryRecorder.h"
 #include "FakeIdleTime.h"
 #include "FakeNotices.h"
 #include "TempStoreFile.h"
@@ -56,7 +57,7 @@ struct Harness
     explicit Harness(const TempStoreFile& file, qint64 startMs = utc("2026-03-02T10:00:00Z"))
         : file(file), clock(startMs), store(file.path(), clock), settings(store, [] { return false; }), breaks(store),
           status(clock), idle(clock, settings, status, idleTime),
-          scheduler({clock, store, settings, breaks, status, windows, notices, cue, idle, moment})
+          scheduler({clock, store, settings, breaks, status, windows, notices, cue, idle, moment, history})
     {
         settings.loadSettings();
         breaks.loadBreaks();
@@ -144,6 +145,7 @@ struct Harness
     CountingCue cue;
     IdleMonitor idle;
     FakeDesktopMoment moment;
+    FakeHistoryRecorder history;
     Scheduler scheduler;
 };
 

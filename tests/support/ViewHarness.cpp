@@ -2,6 +2,8 @@
 #include "ViewHarness.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlError>
 #include <QQmlExpression>
@@ -11,7 +13,9 @@ Q_IMPORT_QML_PLUGIN(RestovaPlugin)
 Q_IMPORT_QML_PLUGIN(Restova_KitPlugin)
 
 ViewHarness::ViewHarness()
-    : store(storeFile.path(), clock), status(clock), parts{clock, store, shell, status, audio, [this] { ++quitCalls; }},
+    : store(storeFile.path(), clock),
+      history(QFileInfo(storeFile.path()).dir().filePath(QString::fromLatin1(BreakHistory::fileName)), clock),
+      status(clock), parts{clock, store, shell, status, audio, history, [this] { ++quitCalls; }},
       program(clock, shell, status, parts.quitApp), windows(parts, program)
 {
 }

@@ -5,6 +5,7 @@
 #include "FakeDesktopShell.h"
 #include "TempStoreFile.h"
 #include "app/MainServices.h"
+#include "history/BreakHistory.h"
 #include "scheduler/AudioOutput.h"
 #include "scheduler/StatusStore.h"
 #include "store/KeyValueStore.h"
@@ -55,6 +56,8 @@ public:
     FakeClock clock;
     TempStoreFile storeFile;
     KeyValueStore store;
+    // Beside the store, as in the program.
+    BreakHistory history;
     FakeDesktopShell shell;
     StatusStore status;
     CountingAudioOutput audio;
