@@ -114,6 +114,12 @@ public:
     virtual std::optional<QRect> fullscreenWindow() const = 0;
     virtual bool isCallRunning() const = 0;
 
+    // Lets the user pick a file to save to in the desktop's own file chooser. False at once, and `chosen` never
+    // called, where the desktop has none: the views then show a dialog of their own. Else `chosen` hears later,
+    // on the interface thread, the local path picked, or nothing when the user cancelled or the chooser failed.
+    virtual bool chooseSaveFile(const QString& title, const QString& suggestedName,
+                                std::function<void(const std::optional<QString>& path)> chosen) = 0;
+
 signals:
     void windowCreated(const QString& label);
     void windowDestroyed(const QString& label);

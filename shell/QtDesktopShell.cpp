@@ -3,6 +3,7 @@
 
 #include "shell/AppearancePreference.h"
 #include "shell/ApplicationIcon.h"
+#include "shell/FileChooser.h"
 #include "shell/FullscreenWatcher.h"
 #include "shell/IdleTimeSource.h"
 #include "shell/Notifier.h"
@@ -469,4 +470,12 @@ std::optional<QRect> QtDesktopShell::fullscreenWindow() const
 bool QtDesktopShell::isCallRunning() const
 {
     return m_recordingWatcher && m_recordingWatcher->isRecording();
+}
+
+bool QtDesktopShell::chooseSaveFile(const QString& title, const QString& suggestedName,
+                                    std::function<void(const std::optional<QString>& path)> chosen)
+{
+    if (!std::exchange(m_fileChooserAskedFor, true))
+        m_fileChooser = createFileChooser();
+    return m_fileChooser && m_fileChooser->chooseSaveFile(title, suggestedName, std::move(chosen));
 }

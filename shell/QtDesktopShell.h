@@ -10,6 +10,7 @@
 
 class AppearancePreference;
 class Clock;
+class FileChooser;
 class FullscreenWatcher;
 class IdleTimeSource;
 class RecordingWatcher;
@@ -74,6 +75,9 @@ public:
     std::optional<QRect> fullscreenWindow() const override;
     bool isCallRunning() const override;
 
+    bool chooseSaveFile(const QString& title, const QString& suggestedName,
+                        std::function<void(const std::optional<QString>& path)> chosen) override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -108,4 +112,6 @@ private:
     std::unique_ptr<FullscreenWatcher> m_fullscreenWatcher;
     std::unique_ptr<RecordingWatcher> m_recordingWatcher;
     bool m_doNotDisturbAskedFor = false;
+    std::unique_ptr<FileChooser> m_fileChooser;
+    bool m_fileChooserAskedFor = false;
 };

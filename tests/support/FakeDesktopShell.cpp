@@ -264,3 +264,24 @@ bool FakeDesktopShell::isCallRunning() const
 {
     return m_watchingDoNotDisturb && m_callRunning;
 }
+
+bool FakeDesktopShell::chooseSaveFile(const QString& title, const QString& suggestedName,
+                                      std::function<void(const std::optional<QString>& path)> chosen)
+{
+    m_saveFileRequests << SaveFileRequest{title, suggestedName};
+    if (!m_fileChooserAvailable)
+        return false;
+    m_openSaveFileChoosers << std::move(chosen);
+    return true;
+}
+
+bool FakeDesktopShell::answerSaveFile(const std::optional<QString>& path)
+{
+    if (m_openSaveFileChoosers.isEmpty())
+        return false;
+    // Taken off first: the answer may open another chooser.
+    const SaveFileChosen chosen = m_openSaveFileChoosers.takeFirst();
+    if (chosen)
+        chosen(path);
+    return true;
+}

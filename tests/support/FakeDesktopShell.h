@@ -8,7 +8,8 @@
 #include <QStringList>
 
 // A desktop that records every request and lets the test play the desktop's part: the created, destroyed,
-// close-request and focus-lost notices, the monitors, the tray clicks, the idle time and the appearance.
+// close-request and focus-lost notices, the monitors, the tray clicks, the idle time, the appearance and the
+// file chooser's answer.
 // Nothing is announced on its own: a test fires the notices it wants, when it wants them.
 class FakeDesktopShell final : public DesktopShell
 {
@@ -30,6 +31,13 @@ public:
         NoticeActions actions;
 
         bool operator==(const Notification&) const = default;
+    };
+    struct SaveFileRequest
+    {
+        QString title;
+        QString suggestedName;
+
+        bool operator==(const SaveFileRequest&) const = default;
     };
     struct TrayIcon
     {
@@ -78,6 +86,9 @@ public:
     std::optional<QRect> fullscreenWindow() const override;
     bool isCallRunning() const override;
 
+    bool chooseSaveFile(const QString& title, const QString& suggestedName,
+                        std::function<void(const std::optional<QString>& path)> chosen) override;
+
     // What was asked. Window requests read "create main", "show main", "show main with token abc", "hide tray",
     // "focus main", "move tray 10,20" and "close break_window_0", in the order they came.
     const QStringList& windowRequests() const { return m_windowRequests; }
@@ -94,6 +105,8 @@ public:
     // "register" and "unregister" calls, in order.
     const QStringList& loginItemRequests() const { return m_loginItemRequests; }
     bool loginItemRegistered() const { return m_loginItemRegistered; }
+    // Every save chooser asked for, answered or not, and those shown to a desktop without one.
+    const QList<SaveFileRequest>& saveFileRequests() const { return m_saveFileRequests; }
 
     // The desktop's part.
     void fireCreated(const QString& label);
@@ -139,6 +152,11 @@ public:
     // A notification area that does not keep the icons made, or the icons removed, from now on.
     void setTrayRefusesIcons(bool refuses) { m_trayRefusesIcons = refuses; }
     void setTrayKeepsRemovedIcons(bool keeps) { m_trayKeepsRemovedIcons = keeps; }
+    // A desktop without a file chooser of its own answers every choice with false.
+    void setFileChooserAvailable(bool available) { m_fileChooserAvailable = available; }
+    // The user picks `path` (nothing: cancels) in the oldest chooser still open; false when none is open.
+    bool answerSaveFile(const std::optional<QString>& path);
+    qsizetype openSaveFileChoosers() const { return m_openSaveFileChoosers.size(); }
     // Runs once, inside the next icon creation.
     void runWhileCreatingTrayIcon(std::function<void()> step) { m_whileCreatingTrayIcon = std::move(step); }
 
@@ -156,6 +174,8 @@ private:
     };
 
     bool closeIfAllowed(const QString& label);
+
+    using SaveFileChosen = std::function<void(const std::optional<QString>& path)>;
 
     QHash<QString, Window> m_windows;
     QHash<QString, CloseHandler> m_closeHandlers;
@@ -188,4 +208,7 @@ private:
     std::optional<QRect> m_fullscreenWindow;
     bool m_callRunning = false;
     QImage m_applicationIcon;
+    bool m_fileChooserAvailable = true;
+    QList<SaveFileRequest> m_saveFileRequests;
+    QList<SaveFileChosen> m_openSaveFileChoosers;
 };
