@@ -44,6 +44,11 @@ AudioService* Program::audio() const
     return m_services ? &m_services->audio() : nullptr;
 }
 
+BreakHistory* Program::history() const
+{
+    return m_services ? &m_services->history() : nullptr;
+}
+
 MainServices* Program::mainServices() const
 {
     return m_services;

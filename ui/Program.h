@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "history/BreakHistory.h"
 #include "scheduler/AudioService.h"
 #include "scheduler/Scheduler.h"
 #include "scheduler/StatusStore.h"
@@ -18,8 +19,8 @@ class MainServices;
 class QJSEngine;
 class QQmlEngine;
 
-// What every window's views share: the one live status, the scheduler and the sound, the wall
-// clock and the desktop's window operations. C++ owns the one instance; QML reaches it as `Program`.
+// What every window's views share: the one live status, the scheduler, the sound and the break history, the
+// wall clock and the desktop's window operations. C++ owns the one instance; QML reaches it as `Program`.
 class Program : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ class Program : public QObject
     Q_PROPERTY(StatusStore* status READ status CONSTANT)
     Q_PROPERTY(Scheduler* scheduler READ scheduler NOTIFY servicesChanged)
     Q_PROPERTY(AudioService* audio READ audio NOTIFY servicesChanged)
+    // Null until the services are set.
+    Q_PROPERTY(BreakHistory* history READ history NOTIFY servicesChanged)
 
 public:
     Program(const Clock& clock, DesktopShell& shell, StatusStore& status, std::function<void()> quitApp,
@@ -39,6 +42,7 @@ public:
     StatusStore* status() const { return &m_status; }
     Scheduler* scheduler() const;
     AudioService* audio() const;
+    BreakHistory* history() const;
     // Set once, when the interface is loaded.
     void setMainServices(MainServices* services);
     MainServices* mainServices() const;
@@ -47,6 +51,8 @@ public:
     Q_INVOKABLE double now() const;
     // The same clock for C++ parts of the views.
     const Clock& clock() const { return m_clock; }
+    // The desktop, for C++ parts of the views that ask it more than a window operation.
+    DesktopShell& shell() const { return m_shell; }
     Q_INVOKABLE void showWindow(const QString& label);
     Q_INVOKABLE void hideWindow(const QString& label);
     Q_INVOKABLE void focusWindow(const QString& label);

@@ -169,7 +169,7 @@ void TestAccessibleNames::everyControlIsNamedByItsLabel_data()
         << QStringLiteral("settings")
         << named(QStringLiteral("switch"), {"Launch at Startup", "Start Minimized", "Show System Tray Icon",
                                             "Sound Effects", "Fullscreen Break Mode", "Reduced Motion",
-                                            "Time away counts as a break",
+                                            "Keep a break history", "Time away counts as a break",
                                             "Hold breaks during fullscreen apps and calls", "Enable Idle Detection"})
                + named(QStringLiteral("choice"), {"Sound Type", "Time Zone", "Behavior After Idle", "Target Display",
                                                   "Choose Monitor"})

@@ -130,9 +130,10 @@ void TestKeyboard::tabStartsAtTheTopOfTheDashboard()
 {
     QVERIFY2(!focused() || focused()->objectName().isEmpty(), qPrintable(focusedName()));
     const QStringList expected{
-        QStringLiteral("dashboardButton"),  QStringLiteral("settingsButton"), QStringLiteral("pauseButton"),
-        QStringLiteral("quickBreakButton"), QStringLiteral("addBreakButton"), QStringLiteral("editButton"),
-        QStringLiteral("deleteButton"),     QStringLiteral("enabledToggle"),  QStringLiteral("editButton")};
+        QStringLiteral("dashboardButton"), QStringLiteral("statisticsButton"), QStringLiteral("settingsButton"),
+        QStringLiteral("pauseButton"),     QStringLiteral("quickBreakButton"), QStringLiteral("addBreakButton"),
+        QStringLiteral("editButton"),      QStringLiteral("deleteButton"),     QStringLiteral("enabledToggle"),
+        QStringLiteral("editButton")};
     QStringList met;
     QList<QQuickItem*> reached;
     for (qsizetype step = 0; step < expected.size(); ++step) {
@@ -141,9 +142,9 @@ void TestKeyboard::tabStartsAtTheTopOfTheDashboard()
         reached.append(focused());
     }
     QCOMPARE(met, expected);
-    for (int step = 5; step < 8; ++step)
+    for (int step = 6; step < 9; ++step)
         QVERIFY(isInside(reached.at(step), item(QStringLiteral("breakCard0"))));
-    QVERIFY(isInside(reached.at(8), item(QStringLiteral("breakCard1"))));
+    QVERIFY(isInside(reached.at(9), item(QStringLiteral("breakCard1"))));
 }
 
 void TestKeyboard::aCardShowsEditAndDeleteWhileTheKeyboardIsOnThem()

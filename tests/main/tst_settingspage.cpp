@@ -3,6 +3,7 @@
 #include "model/SettingsStore.h"
 #include "ui/main/TimeZoneOptions.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlExtensionPlugin>
@@ -19,6 +20,8 @@ class TestSettingsPage : public QObject
 private slots:
     void soundEffectsOffHidesTheSoundBlock();
     void breakTimingSwitchesStoreAtOnce();
+    void historyTurnedOffAsksWhetherToDeleteIt_data();
+    void historyTurnedOffAsksWhetherToDeleteIt();
     void volumeSliderStoresEveryMove();
     void previewPlaysTheChosenCue();
     void choiceStoresItsNameUnderItsKey_data();
@@ -66,6 +69,13 @@ public:
 
     // Searched among the drawn items, which also holds those a Repeater makes (they have no QObject parent).
     QQuickItem* item(const QString& name) const { return ViewHarness::find(root, name); }
+    // Also in the layer the dialogs open in.
+    QQuickItem* itemInWindow(const QString& name) const { return ViewHarness::find(window->contentItem(), name); }
+    bool shownInWindow(const QString& name) const
+    {
+        const QQuickItem* found = itemInWindow(name);
+        return found && found->isVisible();
+    }
 
     QJsonObject storedSettings() const { return m_harness.store.readStored(settingsKey).toObject(); }
 
@@ -173,6 +183,62 @@ void TestSettingsPage::breakTimingSwitchesStoreAtOnce()
     page.click(page.item(QStringLiteral("holdDuringFullscreenAndCallsToggle")));
     QCOMPARE(page.storedSettings().value(QLatin1String("holdDuringFullscreenAndCalls")), QJsonValue(true));
     QTRY_VERIFY(longestHold->isVisible());
+}
+
+void TestSettingsPage::historyTurnedOffAsksWhetherToDeleteIt_data()
+{
+    QTest::addColumn<QString>("answer"); // the button pressed, or the dialog's close button
+    QTest::addColumn<bool>("deleted");
+
+    QTest::newRow("keep it") << "keepHistoryButton" << false;
+    QTest::newRow("closed") << "closeButton" << false;
+    QTest::newRow("delete history") << "deleteHistoryButton" << true;
+}
+
+void TestSettingsPage::historyTurnedOffAsksWhetherToDeleteIt()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, deleted);
+    ViewHarness harness;
+    HistoryEvent taken;
+    taken.scheduleId = QStringLiteral("eye-rest");
+    taken.scheduleName = QStringLiteral("Eye Rest");
+    taken.startedAt = harness.clock.nowMs();
+    harness.history.record(taken);
+    harness.history.flush();
+    const QString file = harness.history.path();
+    QVERIFY(QFileInfo::exists(file));
+    SettingsWindow page(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(page.window));
+    QQuickItem* toggle = page.item(QStringLiteral("keepBreakHistoryToggle"));
+    QVERIFY(toggle);
+    QVERIFY(toggle->property("pressed").toBool());
+    QVERIFY(!page.shownInWindow(QStringLiteral("deleteHistoryButton")));
+
+    page.click(toggle);
+    QCOMPARE(page.storedSettings().value(QLatin1String("keepBreakHistory")), QJsonValue(false));
+    QTRY_VERIFY(!harness.history.isRecording());
+    QTRY_VERIFY(page.shownInWindow(QStringLiteral("deleteHistoryButton")));
+    QVERIFY(page.shownInWindow(QStringLiteral("keepHistoryButton")));
+    QQuickItem* dialog = page.itemInWindow(QStringLiteral("deleteHistoryDialog"));
+    QVERIFY(dialog);
+    auto* pressed = answer == QLatin1String("closeButton") ? dialog->property("closeButton").value<QQuickItem*>()
+                                                           : page.itemInWindow(answer);
+    QVERIFY(pressed);
+    QTest::qWait(20); // the panel settles in place before a frame shows it
+    page.click(pressed);
+
+    QTRY_VERIFY(!page.shownInWindow(QStringLiteral("deleteHistoryButton")));
+    harness.history.flush();
+    QCOMPARE(QFileInfo::exists(file), !deleted);
+    QCOMPARE(page.storedSettings().value(QLatin1String("keepBreakHistory")), QJsonValue(false));
+    QVERIFY(!toggle->property("pressed").toBool());
+
+    // Turned back on, nothing is asked.
+    page.click(toggle);
+    QCOMPARE(page.storedSettings().value(QLatin1String("keepBreakHistory")), QJsonValue(true));
+    QTRY_VERIFY(harness.history.isRecording());
+    QVERIFY(!page.shownInWindow(QStringLiteral("deleteHistoryButton")));
 }
 
 void TestSettingsPage::volumeSliderStoresEveryMove()

@@ -52,6 +52,12 @@ const drawings = {
         "M9 9.5 H13"
     ],
     "activity": ["M22 12 H18 L15 20 L9 4 L6 12 H2"],
+    "chart-column": [
+        "M3 3 V18 A3 3 0 0 0 6 21 H21",
+        "M8 17 V13",
+        "M12.5 17 V7",
+        "M17 17 V10.5"
+    ],
     "check": ["M5 12.5 L9.5 17 L19.5 7"],
     "chevron-down": ["M6 9 L12 15 L18 9"],
     "chevron-up": ["M6 15 L12 9 L18 15"],

@@ -6,7 +6,7 @@ import Restova.Kit
 // Its own module, for the C++ rules: a file does not see its module's C++ types otherwise.
 import Restova.Main
 
-// The main window's frame: the sidebar with the logo and the two page buttons, and the scrolling page.
+// The main window's frame: the sidebar with the logo and the page buttons, and the scrolling page.
 Item {
     id: frame
 
@@ -19,9 +19,11 @@ Item {
     readonly property bool wide: Window.width >= Theme.breakpointMedium
     readonly property real pagePadding: wide ? 48 : 32
 
+    readonly property var pages: ({ dashboard: "DashboardPage.qml", statistics: "StatisticsPage.qml" })
+
     // A page is built afresh each time it is switched to, with the window's stores, and opens at its top.
     function showPage() {
-        const page = settingsStore.currentView === "dashboard" ? "DashboardPage.qml" : "SettingsPage.qml";
+        const page = pages[settingsStore.currentView] ?? "SettingsPage.qml";
         pageLoader.setSource(page, { settingsStore: frame.settingsStore, breakStore: frame.breakStore });
         content.scrollTo(0);
     }
@@ -83,6 +85,13 @@ Item {
                 view: "dashboard"
                 iconName: "layout-dashboard"
                 toolTip: "Dashboard"
+            }
+
+            PageButton {
+                objectName: "statisticsButton"
+                view: "statistics"
+                iconName: "chart-column"
+                toolTip: "Statistics"
             }
         }
 

@@ -5,12 +5,14 @@ import Restova
 import Restova.Kit
 import Restova.Main
 
-// "Break Behavior": how the break screen looks and when a break may be skipped.
+// "Break Behavior": how the break screen looks, when a break may be skipped, and whether breaks are kept in the
+// history. Turning the history off stops it at once and asks whether to delete what it holds.
 SettingsPageCard {
     id: card
 
     required property SettingsStore settingsStore
     readonly property SettingsProperties settings: settingsStore.settings
+    property bool askingToDeleteHistory: false
 
     title: "Break Behavior"
     iconName: "maximize"
@@ -30,6 +32,17 @@ SettingsPageCard {
         description: "Disable unnecessary animations."
         checked: card.settings.reducedMotion
         onToggled: value => card.settings.reducedMotion = value
+    }
+
+    SettingsPageSwitchRow {
+        objectName: "keepBreakHistory"
+        label: "Keep a break history"
+        description: "Record breaks taken, skipped and postponed for the Statistics page. Stays on this computer."
+        checked: card.settings.keepBreakHistory
+        onToggled: value => {
+            card.settings.keepBreakHistory = value;
+            card.askingToDeleteHistory = !value;
+        }
     }
 
     SettingsPageDivided {
@@ -52,6 +65,45 @@ SettingsPageCard {
             FieldMessage {
                 objectName: "skipLockMessage"
                 text: skipLockField.message
+            }
+        }
+    }
+
+    HistoryDeletion {
+        id: deletion
+        history: Program.history
+    }
+
+    // Out of the card's rows: its panel opens over the window.
+    Dialog {
+        objectName: "deleteHistoryDialog"
+        visible: false
+        isOpen: card.askingToDeleteHistory
+        title: "Delete the break history?"
+        description: "Breaks are no longer recorded. Those recorded so far can be deleted from this computer, "
+                     + "or kept for the Statistics page."
+        onClose: card.askingToDeleteHistory = false
+
+        Row {
+            Layout.alignment: Qt.AlignRight
+            Layout.topMargin: 16
+            spacing: 8
+
+            Button {
+                objectName: "keepHistoryButton"
+                variant: Button.Variant.Outline
+                text: "Keep it"
+                onClicked: card.askingToDeleteHistory = false
+            }
+
+            Button {
+                objectName: "deleteHistoryButton"
+                variant: Button.Variant.Destructive
+                text: "Delete history"
+                onClicked: {
+                    deletion.deleteHistory();
+                    card.askingToDeleteHistory = false;
+                }
             }
         }
     }
