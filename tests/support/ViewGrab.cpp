@@ -4,10 +4,11 @@
 // items are clicked in order (a click given as NAME=TEXT then types TEXT over the clicked field's text), then
 // the named keys are pressed in order.
 // Options: --label L --address A [--store FILE] [--now MS] [--size WxH] [--services] [--pause S]
-//          [--click NAME[=TEXT]]... [--key KEY]... [--wait MS] --out FILE
+//          [--history FILE] [--click NAME[=TEXT]]... [--key KEY]... [--wait MS] --out FILE
 // A key is named as Qt names it: Tab, Space, Return, E.
 // --services starts the program's services first (the main window, hidden), so the live status is filled.
 // --pause pauses the live status for S seconds once the window is open, as the tray's pause entries do.
+// --history shows a copy of that break history file (scripts/seed-history makes one).
 #include "ViewHarness.h"
 #include "shell/SoftwareDrawing.h"
 #include "ui/Renderer.h"
@@ -74,8 +75,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption wait(QStringLiteral("wait"), QStringLiteral("ms before the grab"), QStringLiteral("ms"),
                                   QStringLiteral("1500"));
     const QCommandLineOption pause(QStringLiteral("pause"), QStringLiteral("pause for seconds"), QStringLiteral("s"));
+    const QCommandLineOption historyFile(QStringLiteral("history"), QStringLiteral("break history to show"),
+                                         QStringLiteral("file"));
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("file"));
-    parser.addOptions({label, address, storeFile, now, size, services, pause, click, key, wait, out});
+    parser.addOptions({label, address, storeFile, now, size, services, pause, historyFile, click, key, wait, out});
     parser.process(app);
     if (!parser.isSet(out))
         parser.showHelp(2);
@@ -85,6 +88,11 @@ int main(int argc, char* argv[])
         harness.clock.setNowMs(parser.value(now).toLongLong());
     if (parser.isSet(storeFile) && !seedStore(harness.store, parser.value(storeFile)))
         return 1;
+    // A copy, beside the store, where the program looks for it.
+    if (parser.isSet(historyFile) && !QFile::copy(parser.value(historyFile), harness.history.path())) {
+        qWarning("Could not copy the history %s", qPrintable(parser.value(historyFile)));
+        return 1;
+    }
 
     const QStringList dimensions = parser.value(size).split(QLatin1Char('x'));
     const QSize windowSize(dimensions.value(0).toInt(), dimensions.value(1).toInt());
