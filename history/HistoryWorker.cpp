@@ -4,6 +4,7 @@
 #include "history/HistoryCsv.h"
 #include "history/HistoryLog.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 HistoryWorker::HistoryWorker(const QString& path) : m_path(path) {}
@@ -34,8 +35,15 @@ bool HistoryWorker::record(const HistoryEvent& event, qint64 now)
     return true;
 }
 
+bool HistoryWorker::hasNoFile() const
+{
+    return !(m_database && m_database->isOpen()) && !QFileInfo::exists(m_path);
+}
+
 std::optional<HistoryEvents> HistoryWorker::fetch(const HistorySummary::Period& period, qint64 now)
 {
+    if (hasNoFile())
+        return HistoryEvents();
     if (!database().open(now))
         return std::nullopt;
     std::optional<HistoryEvents> events =
@@ -49,10 +57,9 @@ std::optional<HistoryEvents> HistoryWorker::fetch(const HistorySummary::Period& 
 
 bool HistoryWorker::exportCsv(const QString& path, qint64 now)
 {
-    if (!database().open(now))
-        return false;
     HistoryEvents events;
-    if (!database().forEachEvent([&events](const HistoryEvent& event) { events.append(event); }))
+    if (!hasNoFile() && (!database().open(now) ||
+                         !database().forEachEvent([&events](const HistoryEvent& event) { events.append(event); })))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !writeHistoryCsv(file, events) || !file.commit()) {

@@ -31,6 +31,8 @@ public:
 
 private:
     HistoryDatabase& database();
+    // A question makes no file: where there is none, as after the user deleted it, the history is empty.
+    bool hasNoFile() const;
 
     QString m_path;
     std::unique_ptr<HistoryDatabase> m_database;

@@ -35,8 +35,8 @@ private slots:
     void destroyingTheServiceWritesEveryQueuedEvent();
     void aWriteRefusedWhileTheFileIsHeldIsWrittenWithTheNextEvent_data();
     void aWriteRefusedWhileTheFileIsHeldIsWrittenWithTheNextEvent();
-    void nothingIsOpenedBeforeTheFirstEventOrQuestion_data();
-    void nothingIsOpenedBeforeTheFirstEventOrQuestion();
+    void onlyAnEventMakesTheFile_data();
+    void onlyAnEventMakesTheFile();
 
 private:
     QString path() const { return m_dir->filePath(QStringLiteral("restova_history.sqlite3")); }
@@ -230,15 +230,16 @@ void TestBreakHistory::aWriteRefusedWhileTheFileIsHeldIsWrittenWithTheNextEvent(
     QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.corrupt-*")}, QDir::Files), QStringList());
 }
 
-void TestBreakHistory::nothingIsOpenedBeforeTheFirstEventOrQuestion_data()
+void TestBreakHistory::onlyAnEventMakesTheFile_data()
 {
     QTest::addColumn<bool>("firstAQuestion");
 
     QTest::newRow("first an event") << false;
+    // As the Statistics page asks after the user deleted the history: it stays deleted.
     QTest::newRow("first a question") << true;
 }
 
-void TestBreakHistory::nothingIsOpenedBeforeTheFirstEventOrQuestion()
+void TestBreakHistory::onlyAnEventMakesTheFile()
 {
     QFETCH(bool, firstAQuestion);
     const QString nested = m_dir->filePath(QStringLiteral("app.restova.Restova/restova_history.sqlite3"));
@@ -252,11 +253,12 @@ void TestBreakHistory::nothingIsOpenedBeforeTheFirstEventOrQuestion()
 
     if (firstAQuestion) {
         QCOMPARE(fetched(history, 0, m_clock.nowMs()), HistoryEvents());
+        QVERIFY(!QFile::exists(nested));
     } else {
         history.record(breakAt(m_clock.nowMs()));
         history.flush();
+        QVERIFY(QFile::exists(nested));
     }
-    QVERIFY(QFile::exists(nested));
 }
 
 QTEST_GUILESS_MAIN(TestBreakHistory)
