@@ -3,6 +3,7 @@
 
 #include "base/MonitorInfo.h"
 #include "base/NoticeAction.h"
+#include "shell/FileChooser.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -116,9 +117,9 @@ public:
 
     // Lets the user pick a file to save to in the desktop's own file chooser. False at once, and `chosen` never
     // called, where the desktop has none: the views then show a dialog of their own. Else `chosen` hears later,
-    // on the interface thread, the local path picked, or nothing when the user cancelled or the chooser failed.
+    // on the interface thread, the local path picked, the user's cancel, or that the chooser failed.
     virtual bool chooseSaveFile(const QString& title, const QString& suggestedName,
-                                std::function<void(const std::optional<QString>& path)> chosen) = 0;
+                                std::function<void(const SaveFileAnswer& answer)> chosen) = 0;
 
 signals:
     void windowCreated(const QString& label);

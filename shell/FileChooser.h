@@ -5,13 +5,25 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
+
+// What the desktop's file chooser answered. A chooser that failed (its portal without a back end, say) leaves the
+// choice to the views' own dialog; a cancel is the user's answer.
+struct SaveFileAnswer
+{
+    enum class Outcome { Picked, Cancelled, Failed };
+
+    Outcome outcome = Outcome::Cancelled;
+    // The local file picked.
+    QString path;
+
+    bool operator==(const SaveFileAnswer&) const = default;
+};
 
 // The desktop's own file chooser, apart from the dialogs the views can show themselves. Never waits for it.
 class FileChooser
 {
 public:
-    using ChosenHandler = std::function<void(const std::optional<QString>& path)>;
+    using ChosenHandler = std::function<void(const SaveFileAnswer& answer)>;
 
     virtual ~FileChooser() = default;
     // As DesktopShell::chooseSaveFile.

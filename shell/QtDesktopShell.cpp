@@ -473,7 +473,7 @@ bool QtDesktopShell::isCallRunning() const
 }
 
 bool QtDesktopShell::chooseSaveFile(const QString& title, const QString& suggestedName,
-                                    std::function<void(const std::optional<QString>& path)> chosen)
+                                    std::function<void(const SaveFileAnswer& answer)> chosen)
 {
     if (!std::exchange(m_fileChooserAskedFor, true))
         m_fileChooser = createFileChooser();

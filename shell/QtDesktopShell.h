@@ -76,7 +76,7 @@ public:
     bool isCallRunning() const override;
 
     bool chooseSaveFile(const QString& title, const QString& suggestedName,
-                        std::function<void(const std::optional<QString>& path)> chosen) override;
+                        std::function<void(const SaveFileAnswer& answer)> chosen) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -90,19 +90,21 @@ QString expectedRequestPath(const QString& uniqueName, const QString& token)
     return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
 }
 
-std::optional<QString> pickedPath(const QVariantMap& results)
+const SaveFileAnswer failed{SaveFileAnswer::Outcome::Failed, {}};
+
+SaveFileAnswer pickedFile(const QVariantMap& results)
 {
     const QStringList uris = results.value(QStringLiteral("uris")).toStringList();
     if (uris.isEmpty()) {
         qCWarning(lcShell, "The desktop's file chooser named no file");
-        return std::nullopt;
+        return failed;
     }
     const QUrl picked(uris.constFirst());
     if (!picked.isLocalFile()) {
         qCWarning(lcShell, "The desktop's file chooser named %s, which is no local file", qUtf8Printable(uris[0]));
-        return std::nullopt;
+        return failed;
     }
-    return picked.toLocalFile();
+    return {SaveFileAnswer::Outcome::Picked, picked.toLocalFile()};
 }
 
 } // namespace
@@ -186,14 +188,14 @@ void PortalFileChooser::takeHandle(const QString& token, QDBusPendingCallWatcher
     const QDBusPendingReply<QDBusObjectPath> reply = *finished;
     if (reply.isError()) {
         qCWarning(lcShell, "The desktop's file chooser failed: %s", qUtf8Printable(reply.error().message()));
-        finish(token, std::nullopt);
+        finish(token, failed);
         return;
     }
     // Whoever answered a call to the portal's name owns it; a Response sent before, by anyone, waited for this.
     request->owner = reply.reply().service();
     // Portals older than the handle token make up a path of their own.
     if (!listen(*request, reply.value().path())) {
-        finish(token, std::nullopt);
+        finish(token, failed);
         return;
     }
     for (const QDBusMessage& early : std::exchange(request->early, {})) {
@@ -225,15 +227,15 @@ void PortalFileChooser::answer(const QString& token, const QDBusMessage& respons
     const QVariantList arguments = response.arguments();
     const uint code = arguments.value(0, uint(-1)).toUInt();
     if (code == Cancelled) {
-        finish(token, std::nullopt);
+        finish(token, {SaveFileAnswer::Outcome::Cancelled, {}});
         return;
     }
     if (code != Success || arguments.size() < 2) {
         qCWarning(lcShell, "The desktop's file chooser failed (response %u)", code);
-        finish(token, std::nullopt);
+        finish(token, failed);
         return;
     }
-    finish(token, pickedPath(qdbus_cast<QVariantMap>(arguments[1])));
+    finish(token, pickedFile(qdbus_cast<QVariantMap>(arguments[1])));
 }
 
 void PortalFileChooser::takeOwnerChange(const QString& oldOwner)
@@ -244,18 +246,18 @@ void PortalFileChooser::takeOwnerChange(const QString& oldOwner)
             orphaned << request.key();
     for (const QString& token : orphaned) {
         qCWarning(lcShell, "The desktop portal went away before a file was chosen");
-        finish(token, std::nullopt);
+        finish(token, failed);
     }
 }
 
-void PortalFileChooser::finish(const QString& token, const std::optional<QString>& path)
+void PortalFileChooser::finish(const QString& token, const SaveFileAnswer& answer)
 {
     const Request request = m_requests.take(token);
     QDBusConnection bus = QDBusConnection::sessionBus();
     for (const QString& listened : request.paths)
         bus.disconnect(QString(), listened, requestInterface, responseSignal, this, SLOT(takeResponse(QDBusMessage)));
     if (request.chosen)
-        request.chosen(path);
+        request.chosen(answer);
 }
 
 std::unique_ptr<FileChooser> createFileChooser()

@@ -45,7 +45,7 @@ private:
     void takeOwnerChange(const QString& oldOwner);
     bool listen(Request& request, const QString& path);
     void answer(const QString& token, const QDBusMessage& response);
-    void finish(const QString& token, const std::optional<QString>& path);
+    void finish(const QString& token, const SaveFileAnswer& answer);
 
     QHash<QString, Request> m_requests; // by handle token
     quint64 m_lastToken = 0;

@@ -35,6 +35,7 @@ private slots:
     void theExportWritesWhereTheDesktopsChooserSays();
     void aCancelledChoiceExportsNothing();
     void aFileThatCannotBeWrittenSaysSo();
+    void withoutAChooserTheExportAsksInItsOwnDialog_data();
     void withoutAChooserTheExportAsksInItsOwnDialog();
 
 private:
@@ -281,7 +282,7 @@ void TestStatisticsPage::theExportWritesWhereTheDesktopsChooserSays()
     QCOMPARE(m_harness->shell.saveFileRequests().constFirst().suggestedName,
              QStringLiteral("restova-history-2026-03-02.csv"));
     QVERIFY(!item(QStringLiteral("exportButton"))->isEnabled());
-    QVERIFY(m_harness->shell.answerSaveFile(path));
+    QVERIFY(m_harness->shell.answerSaveFile({SaveFileAnswer::Outcome::Picked, path}));
     QTRY_COMPARE(text(QStringLiteral("exportResult")), QStringLiteral("Exported to breaks.csv"));
     QVERIFY(item(QStringLiteral("exportResult"))->isVisible());
     QVERIFY(item(QStringLiteral("exportButton"))->isEnabled());
@@ -295,7 +296,7 @@ void TestStatisticsPage::aCancelledChoiceExportsNothing()
     openPage();
 
     click(QStringLiteral("exportButton"));
-    QVERIFY(m_harness->shell.answerSaveFile(std::nullopt));
+    QVERIFY(m_harness->shell.answerSaveFile({SaveFileAnswer::Outcome::Cancelled, {}}));
 
     QVERIFY(item(QStringLiteral("exportButton"))->isEnabled());
     QVERIFY(!item(QStringLiteral("exportResult"))->isVisible());
@@ -309,19 +310,30 @@ void TestStatisticsPage::aFileThatCannotBeWrittenSaysSo()
     QTemporaryDir folder;
 
     click(QStringLiteral("exportButton"));
-    QVERIFY(m_harness->shell.answerSaveFile(folder.filePath(QStringLiteral("no such folder/breaks.csv"))));
+    QVERIFY(m_harness->shell.answerSaveFile(
+        {SaveFileAnswer::Outcome::Picked, folder.filePath(QStringLiteral("no such folder/breaks.csv"))}));
 
     QTRY_COMPARE(text(QStringLiteral("exportResult")), QStringLiteral("The history could not be exported."));
     QVERIFY(item(QStringLiteral("exportButton"))->isEnabled());
 }
 
+void TestStatisticsPage::withoutAChooserTheExportAsksInItsOwnDialog_data()
+{
+    QTest::addColumn<bool>("chooserFails");
+    QTest::newRow("no chooser on the desktop") << false;
+    QTest::newRow("the desktop's chooser failed") << true;
+}
+
 void TestStatisticsPage::withoutAChooserTheExportAsksInItsOwnDialog()
 {
+    QFETCH(bool, chooserFails);
     record(Kind::Break, Outcome::Completed, 0, QTime(9, 0), false, 60);
-    m_harness->shell.setFileChooserAvailable(false);
+    m_harness->shell.setFileChooserAvailable(chooserFails);
     openPage();
 
     click(QStringLiteral("exportButton"));
+    if (chooserFails)
+        QVERIFY(m_harness->shell.answerSaveFile({SaveFileAnswer::Outcome::Failed, {}}));
 
     QObject* dialog = nullptr;
     QTRY_VERIFY((dialog = fileDialog()));

@@ -184,7 +184,16 @@ void forgeResponse(const QString& path, const QString& target, const QString& ur
     QDBusConnection::disconnectFromBus(name);
 }
 
-using Answers = QList<std::optional<QString>>;
+using Answers = QList<SaveFileAnswer>;
+using Outcome = SaveFileAnswer::Outcome;
+
+SaveFileAnswer pickedAt(const QString& path)
+{
+    return {Outcome::Picked, path};
+}
+
+const SaveFileAnswer cancelled{Outcome::Cancelled, {}};
+const SaveFileAnswer failed{Outcome::Failed, {}};
 
 } // namespace
 
@@ -226,7 +235,7 @@ void TestPortalFileChooser::cleanup()
 bool TestPortalFileChooser::choose()
 {
     return m_shell->chooseSaveFile(QStringLiteral("Export the break history"), QStringLiteral("restova-history.csv"),
-                                   [this](const std::optional<QString>& path) { m_answers << path; });
+                                   [this](const SaveFileAnswer& answer) { m_answers << answer; });
 }
 
 void TestPortalFileChooser::asksThePortal()
@@ -253,20 +262,19 @@ void TestPortalFileChooser::answers_data()
     QTest::addColumn<bool>("respondsBeforeAnswering");
     QTest::addColumn<uint>("code");
     QTest::addColumn<QStringList>("uris");
-    QTest::addColumn<std::optional<QString>>("expected");
+    QTest::addColumn<SaveFileAnswer>("expected");
     QTest::addColumn<QString>("logged");
 
-    const std::optional<QString> none;
-    const std::optional<QString> picked(QStringLiteral("/home/someone/Pausen – Café.csv"));
+    const SaveFileAnswer picked = pickedAt(QStringLiteral("/home/someone/Pausen – Café.csv"));
     const QStringList pickedUris{QStringLiteral("file:///home/someone/Pausen%20%E2%80%93%20Caf%C3%A9.csv"),
                                  QStringLiteral("file:///home/someone/second.csv")};
     QTest::newRow("picked") << true << false << 0u << pickedUris << picked << QString();
     QTest::newRow("picked, on a path of the portal's own") << false << false << 0u << pickedUris << picked << QString();
     QTest::newRow("picked, told before the call's answer") << true << true << 0u << pickedUris << picked << QString();
-    QTest::newRow("cancelled") << true << false << 1u << QStringList() << none << QString();
-    QTest::newRow("failed") << true << false << 2u << QStringList() << none << QStringLiteral("response 2");
-    QTest::newRow("no file named") << true << false << 0u << QStringList() << none << QStringLiteral("named no file");
-    QTest::newRow("not a local file") << true << false << 0u << QStringList{"https://example.org/history.csv"} << none
+    QTest::newRow("cancelled") << true << false << 1u << QStringList() << cancelled << QString();
+    QTest::newRow("failed") << true << false << 2u << QStringList() << failed << QStringLiteral("response 2");
+    QTest::newRow("no file named") << true << false << 0u << QStringList() << failed << QStringLiteral("named no file");
+    QTest::newRow("not a local file") << true << false << 0u << QStringList{"https://example.org/history.csv"} << failed
                                       << QStringLiteral("no local file");
 }
 
@@ -276,7 +284,7 @@ void TestPortalFileChooser::answers()
     QFETCH(bool, respondsBeforeAnswering);
     QFETCH(uint, code);
     QFETCH(QStringList, uris);
-    QFETCH(std::optional<QString>, expected);
+    QFETCH(SaveFileAnswer, expected);
     QFETCH(QString, logged);
     const Portal portal(documentedPath, respondsBeforeAnswering);
     QVERIFY(portal.service->isServing());
@@ -314,7 +322,7 @@ void TestPortalFileChooser::eachChoiceAnsweredOnce()
     portal.respond(1, {});
 
     QTRY_COMPARE(m_answers.size(), 2);
-    QCOMPARE(m_answers, (Answers{QStringLiteral("/home/someone/first.csv"), std::nullopt}));
+    QCOMPARE(m_answers, (Answers{pickedAt(QStringLiteral("/home/someone/first.csv")), cancelled}));
 }
 
 void TestPortalFileChooser::strangersIgnored_data()
@@ -343,7 +351,7 @@ void TestPortalFileChooser::strangersIgnored()
     portal.respond(0, {QStringLiteral("file:///home/someone/history.csv")});
 
     QTRY_COMPARE(m_answers.size(), 1);
-    QCOMPARE(m_answers.constFirst(), std::optional(QStringLiteral("/home/someone/history.csv")));
+    QCOMPARE(m_answers.constFirst(), pickedAt(QStringLiteral("/home/someone/history.csv")));
 }
 
 void TestPortalFileChooser::portalGoneMidChoiceFails()
@@ -360,7 +368,7 @@ void TestPortalFileChooser::portalGoneMidChoiceFails()
 
     portal.reset();
 
-    QTRY_COMPARE(m_answers, Answers{std::nullopt});
+    QTRY_COMPARE(m_answers, Answers{failed});
     QVERIFY(log.contains(QRegularExpression(QStringLiteral("went away"))));
 }
 
@@ -368,7 +376,7 @@ void TestPortalFileChooser::withoutPortalFalseAtOnce()
 {
     bool called = false;
     QVERIFY(!m_shell->chooseSaveFile(QStringLiteral("Export"), QStringLiteral("history.csv"),
-                                     [&called](const std::optional<QString>&) { called = true; }));
+                                     [&called](const SaveFileAnswer&) { called = true; }));
     QCoreApplication::processEvents();
     QVERIFY(!called);
 }

@@ -266,7 +266,7 @@ bool FakeDesktopShell::isCallRunning() const
 }
 
 bool FakeDesktopShell::chooseSaveFile(const QString& title, const QString& suggestedName,
-                                      std::function<void(const std::optional<QString>& path)> chosen)
+                                      std::function<void(const SaveFileAnswer& answer)> chosen)
 {
     m_saveFileRequests << SaveFileRequest{title, suggestedName};
     if (!m_fileChooserAvailable)
@@ -275,13 +275,13 @@ bool FakeDesktopShell::chooseSaveFile(const QString& title, const QString& sugge
     return true;
 }
 
-bool FakeDesktopShell::answerSaveFile(const std::optional<QString>& path)
+bool FakeDesktopShell::answerSaveFile(const SaveFileAnswer& answer)
 {
     if (m_openSaveFileChoosers.isEmpty())
         return false;
     // Taken off first: the answer may open another chooser.
     const SaveFileChosen chosen = m_openSaveFileChoosers.takeFirst();
     if (chosen)
-        chosen(path);
+        chosen(answer);
     return true;
 }

@@ -87,7 +87,7 @@ public:
     bool isCallRunning() const override;
 
     bool chooseSaveFile(const QString& title, const QString& suggestedName,
-                        std::function<void(const std::optional<QString>& path)> chosen) override;
+                        std::function<void(const SaveFileAnswer& answer)> chosen) override;
 
     // What was asked. Window requests read "create main", "show main", "show main with token abc", "hide tray",
     // "focus main", "move tray 10,20" and "close break_window_0", in the order they came.
@@ -155,7 +155,7 @@ public:
     // A desktop without a file chooser of its own answers every choice with false.
     void setFileChooserAvailable(bool available) { m_fileChooserAvailable = available; }
     // The user picks `path` (nothing: cancels) in the oldest chooser still open; false when none is open.
-    bool answerSaveFile(const std::optional<QString>& path);
+    bool answerSaveFile(const SaveFileAnswer& answer);
     qsizetype openSaveFileChoosers() const { return m_openSaveFileChoosers.size(); }
     // Runs once, inside the next icon creation.
     void runWhileCreatingTrayIcon(std::function<void()> step) { m_whileCreatingTrayIcon = std::move(step); }
@@ -175,7 +175,7 @@ private:
 
     bool closeIfAllowed(const QString& label);
 
-    using SaveFileChosen = std::function<void(const std::optional<QString>& path)>;
+    using SaveFileChosen = std::function<void(const SaveFileAnswer& answer)>;
 
     QHash<QString, Window> m_windows;
     QHash<QString, CloseHandler> m_closeHandlers;

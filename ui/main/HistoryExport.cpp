@@ -31,16 +31,28 @@ void HistoryExport::start()
     const QDate today = QDateTime::fromMSecsSinceEpoch(m_program->clock().nowMs(), m_zone).date();
     const QString suggested = exportFileName(today);
     const QPointer<HistoryExport> self(this);
-    const auto chosen = [self](const std::optional<QString>& path) {
+    const auto chosen = [self, suggested](const SaveFileAnswer& answer) {
         if (!self)
             return;
-        if (path)
-            self->write(*path);
-        else
+        switch (answer.outcome) {
+        case SaveFileAnswer::Outcome::Picked:
+            self->write(answer.path);
+            break;
+        case SaveFileAnswer::Outcome::Cancelled:
             self->setBusy(false);
+            break;
+        case SaveFileAnswer::Outcome::Failed:
+            // The user asked for a file all the same.
+            self->askForFile(suggested);
+            break;
+        }
     };
-    if (m_program->shell().chooseSaveFile(title(), suggested, chosen))
-        return;
+    if (!m_program->shell().chooseSaveFile(title(), suggested, chosen))
+        askForFile(suggested);
+}
+
+void HistoryExport::askForFile(const QString& suggested)
+{
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();

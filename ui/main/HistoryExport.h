@@ -47,6 +47,8 @@ signals:
     void fileDialogNeeded(const QUrl& folder, const QUrl& file);
 
 private:
+    // The views' own dialog, where the desktop has no chooser or its chooser failed.
+    void askForFile(const QString& suggested);
     void write(const QString& path);
     void finish(const QString& text, bool failed);
     void setResult(const QString& text, bool failed);
