@@ -50,10 +50,23 @@ void BreakHistory::record(const HistoryEvent& event)
     if (!m_recording)
         return;
     HistoryWorker& target = worker();
-    QMetaObject::invokeMethod(&target, [&target, event, now = m_clock.nowMs(), self = QPointer(this)] {
-        if (target.record(event, now) && self)
-            QMetaObject::invokeMethod(self, &BreakHistory::changed, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&target, [this, &target, event, now = m_clock.nowMs()] {
+        if (target.record(event, now))
+            QMetaObject::invokeMethod(this, &BreakHistory::changed, Qt::QueuedConnection);
     });
+}
+
+void BreakHistory::answer(const QPointer<QObject>& context, std::function<void()> answer)
+{
+    // Through this object, which outlives every job of its worker: the asker may go away on its own thread at any
+    // moment, and only there can it be asked whether it still is.
+    QMetaObject::invokeMethod(
+        this,
+        [context, answer = std::move(answer)] {
+            if (context)
+                answer();
+        },
+        Qt::QueuedConnection);
 }
 
 void BreakHistory::fetch(const HistorySummary::Period& period, QObject* context,
@@ -61,11 +74,9 @@ void BreakHistory::fetch(const HistorySummary::Period& period, QObject* context,
 {
     HistoryWorker& target = worker();
     QMetaObject::invokeMethod(
-        &target, [&target, period, now = m_clock.nowMs(), context = QPointer(context), done = std::move(done)] {
+        &target, [this, &target, period, now = m_clock.nowMs(), context = QPointer(context), done = std::move(done)] {
             const HistoryEvents events = target.fetch(period, now).value_or(HistoryEvents());
-            if (context)
-                QMetaObject::invokeMethod(
-                    context, [done, events] { done(events); }, Qt::QueuedConnection);
+            answer(context, [done, events] { done(events); });
         });
 }
 
@@ -73,26 +84,21 @@ void BreakHistory::exportCsv(const QString& path, QObject* context, std::functio
 {
     HistoryWorker& target = worker();
     QMetaObject::invokeMethod(
-        &target, [&target, path, now = m_clock.nowMs(), context = QPointer(context), done = std::move(done)] {
+        &target, [this, &target, path, now = m_clock.nowMs(), context = QPointer(context), done = std::move(done)] {
             const bool written = target.exportCsv(path, now);
-            if (context)
-                QMetaObject::invokeMethod(
-                    context, [done, written] { done(written); }, Qt::QueuedConnection);
+            answer(context, [done, written] { done(written); });
         });
 }
 
 void BreakHistory::deleteHistory(QObject* context, std::function<void(bool)> done)
 {
     HistoryWorker& target = worker();
-    QMetaObject::invokeMethod(&target,
-                              [&target, context = QPointer(context), done = std::move(done), self = QPointer(this)] {
-                                  const bool deleted = target.deleteHistory();
-                                  if (self)
-                                      QMetaObject::invokeMethod(self, &BreakHistory::changed, Qt::QueuedConnection);
-                                  if (context && done)
-                                      QMetaObject::invokeMethod(
-                                          context, [done, deleted] { done(deleted); }, Qt::QueuedConnection);
-                              });
+    QMetaObject::invokeMethod(&target, [this, &target, context = QPointer(context), done = std::move(done)] {
+        const bool deleted = target.deleteHistory();
+        QMetaObject::invokeMethod(this, &BreakHistory::changed, Qt::QueuedConnection);
+        if (done)
+            answer(context, [done, deleted] { done(deleted); });
+    });
 }
 
 void BreakHistory::flush()

@@ -54,6 +54,8 @@ signals:
 
 private:
     HistoryWorker& worker();
+    // Called on the worker's thread: `answer` runs on this object's thread, if `context` is still there then.
+    void answer(const QPointer<QObject>& context, std::function<void()> answer);
 
     QString m_path;
     const Clock& m_clock;

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -239,7 +240,14 @@ void HistoryDatabase::moveAside(qint64 now)
 
 bool HistoryDatabase::prune(qint64 now)
 {
-    const qint64 cutoff = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).addYears(-retentionYears).toMSecsSinceEpoch();
+    // Counted back from the newest row when the clock stands past it: a clock set years ahead by mistake must not
+    // take the whole history with it.
+    QSqlQuery newest(m_database);
+    const qint64 since =
+        newest.exec(QStringLiteral("SELECT MAX(started_at) FROM events")) && newest.next() && !newest.value(0).isNull()
+            ? std::min(now, newest.value(0).toLongLong())
+            : now;
+    const qint64 cutoff = QDateTime::fromMSecsSinceEpoch(since, Qt::UTC).addYears(-retentionYears).toMSecsSinceEpoch();
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("DELETE FROM events WHERE started_at < ?"));
     query.addBindValue(cutoff);

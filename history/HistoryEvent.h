@@ -13,7 +13,7 @@ struct HistoryEvent
 {
     enum class Kind { Break, Postponed, NaturalBreak, Held };
     // How a break that opened ended. A crash leaves the break to be restored at the next start; one whose end
-    // passed while the program was not running was interrupted.
+    // passed while the program was not running, or whose windows could not be shown again, was interrupted.
     enum class Outcome { Completed, Skipped, Quit, Restored, Interrupted };
     // What put a break off (from the notice or the tray) or held it back (away under "postpone", the
     // session locked, a full-screen window, a call).

@@ -22,8 +22,8 @@ struct Step
 // - kind 'break': a break that opened. started_at its start, planned_end_at its planned end, ended_at when its
 //   windows went away (or the program quit, or found it after a crash), outcome completed | skipped | quit |
 //   restored (cut short by a crash and reopened; the reopening has a row of its own) | interrupted (its end
-//   passed while the program was not running), seconds_shown how long its windows were up (NULL when a crash
-//   hid it), quick 1 for a quick break.
+//   passed while the program was not running, or its windows could not be shown again), seconds_shown how long
+//   its windows were up (NULL when a crash hid it), quick 1 for a quick break.
 // - kind 'postponed': put off from its notice or the tray. started_at the moment, planned_end_at the new time,
 //   reason notice | tray.
 // - kind 'natural': time away long enough to count as the break. started_at when the user left, ended_at the

@@ -32,8 +32,8 @@ struct Scheduler::Opening
     BreakDefinition breakDefinition;
     qint64 startedAt = 0;
     qint64 requestedAt = 0;
-    // Since when the break has been on screen: a window killed and opened again does not start it afresh.
-    qint64 shownSince = 0;
+    // Since its first window appeared: a window killed and opened again does not start the break afresh.
+    std::optional<qint64> shownSince;
     bool anyCreated = false;
     bool ended = false;
 };
@@ -188,6 +188,12 @@ void Scheduler::init()
 void Scheduler::stop()
 {
     saveUnsavedPauseShift();
+    // What was held or moved on ends here; a later start holds it afresh.
+    const qint64 now = m_services.clock.nowMs();
+    for (auto held = m_holds.cbegin(); held != m_holds.cend(); ++held)
+        recordHold(held.key(), *held, now);
+    m_holds.clear();
+    endIdlePostponements(now);
     m_timer.stop();
     m_services.idle.stop();
     // The desktop's watchers are left to the desktop: the program may be ending, and the desktop with it.
@@ -211,7 +217,17 @@ struct Scheduler::EffectApplier
         scheduler.m_services.status.setActiveBreak(respawn.breakDefinition);
         scheduler.spawnBreakWindow(respawn.breakDefinition, session.startedAt, session.endsAt);
     }
-    void operator()(const TickRules::Effect::DropSession&) const { scheduler.saveState(); }
+    void operator()(const TickRules::Effect::DropSession& dropped) const
+    {
+        // Its windows were gone and it cannot come back: a quick break closed under its lock, or one whose end
+        // passed before it was opened again.
+        if (const std::optional<qint64> shownSince = scheduler.shownSinceOf(dropped.session))
+            scheduler.recordBreak(dropped.session, scheduler.m_opening->breakDefinition.name,
+                                  now >= dropped.session.endsAt ? HistoryEvent::Outcome::Completed
+                                                                : HistoryEvent::Outcome::Skipped,
+                                  now, shownSince);
+        scheduler.saveState();
+    }
     void operator()(const TickRules::Effect::ResumeExpiredPause&) const
     {
         scheduler.m_services.status.resumeScheduler();
@@ -596,8 +612,7 @@ void Scheduler::shutdown()
         const bool opened = m_opening && m_opening->breakDefinition.id == session->breakId &&
                             m_opening->startedAt == session->startedAt;
         recordBreak(*session, opened ? m_opening->breakDefinition.name : nameOf(session->breakId),
-                    HistoryEvent::Outcome::Quit, m_services.clock.nowMs(),
-                    opened ? std::optional(m_opening->shownSince) : std::nullopt);
+                    HistoryEvent::Outcome::Quit, m_services.clock.nowMs(), shownSinceOf(*session));
     }
     m_state.activeBreakSession.reset();
     saveState();
@@ -671,7 +686,7 @@ void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 
     const qint64 now = m_services.clock.nowMs();
     const bool sameBreak =
         m_opening && m_opening->breakDefinition.id == breakDefinition.id && m_opening->startedAt == startedAt;
-    const qint64 shownSince = sameBreak ? m_opening->shownSince : now;
+    const std::optional<qint64> shownSince = sameBreak ? m_opening->shownSince : std::nullopt;
     m_opening = std::make_unique<Opening>();
     m_opening->breakDefinition = breakDefinition;
     m_opening->startedAt = startedAt;
@@ -686,8 +701,18 @@ void Scheduler::spawnBreakWindow(const BreakDefinition& breakDefinition, qint64 
 
 void Scheduler::onWindowCreated()
 {
-    if (m_opening)
-        m_opening->anyCreated = true;
+    if (!m_opening)
+        return;
+    m_opening->anyCreated = true;
+    if (!m_opening->shownSince)
+        m_opening->shownSince = m_services.clock.nowMs();
+}
+
+std::optional<qint64> Scheduler::shownSinceOf(const BreakSession& session) const
+{
+    if (!m_opening || m_opening->breakDefinition.id != session.breakId || m_opening->startedAt != session.startedAt)
+        return std::nullopt;
+    return m_opening->shownSince;
 }
 
 void Scheduler::endOpening(const QString& window, bool windowFailed)
@@ -704,6 +729,8 @@ void Scheduler::endOpening(const QString& window, bool windowFailed)
             qCWarning(lcScheduler).noquote()
                 << "[Scheduler] Break windows could not be shown twice in a row. Ending the break:" << ended.name;
             m_failedToShow.reset();
+            if (m_opening->shownSince)
+                recordBreak(session, ended.name, HistoryEvent::Outcome::Interrupted, now, m_opening->shownSince);
             m_state.activeBreakSession.reset();
             saveState();
         } else if (now < session.skipAllowedAt && now < session.endsAt) {
@@ -716,12 +743,14 @@ void Scheduler::endOpening(const QString& window, bool windowFailed)
                     << "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.";
         } else {
             m_failedToShow.reset();
-            // The end is heard, and kept, only for a break that was seen.
+            // The end is heard only for a break that was seen; one whose reopening failed was cut short.
             if (!windowFailed) {
                 playCueFor(ended);
                 recordBreak(session, ended.name,
                             now >= session.endsAt ? HistoryEvent::Outcome::Completed : HistoryEvent::Outcome::Skipped,
                             now, m_opening->shownSince);
+            } else if (m_opening->shownSince) {
+                recordBreak(session, ended.name, HistoryEvent::Outcome::Interrupted, now, m_opening->shownSince);
             }
             m_state.activeBreakSession.reset();
             saveState();

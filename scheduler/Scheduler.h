@@ -128,6 +128,8 @@ private:
     void endOpening(const QString& window, bool windowFailed);
     // Closes the opening's windows but `goneWindow` and lets the scheduler tick again.
     void finishOpening(const QString& goneWindow);
+    // Since when the session's windows have been on screen, if they have.
+    std::optional<qint64> shownSinceOf(const BreakSession& session) const;
     // The history hears how the running break ended.
     void recordBreak(const BreakSession& session, const QString& name, HistoryEvent::Outcome outcome, qint64 endedAt,
                      std::optional<qint64> shownSince);

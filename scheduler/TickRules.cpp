@@ -40,7 +40,7 @@ bool settleRunningBreak(const TickInput& input, const BreakList& breaks, const S
         }
     }
     changedState(outcome, state).activeBreakSession.reset();
-    outcome.effects.append(Effect::DropSession{});
+    outcome.effects.append(Effect::DropSession{session});
     return false;
 }
 

@@ -59,6 +59,7 @@ struct Respawn
 // The recorded break is over, or its schedule is gone: it was dropped.
 struct DropSession
 {
+    BreakSession session;
     bool operator==(const DropSession&) const = default;
 };
 struct ResumeExpiredPause

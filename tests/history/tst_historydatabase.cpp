@@ -141,6 +141,7 @@ private slots:
     void eventsBetweenReadsFromToInOrder();
     void openingDropsRowsOlderThanTwoYears_data();
     void openingDropsRowsOlderThanTwoYears();
+    void aClockSetFarAheadDropsNothingTheNewestRowKeeps();
     void aDamagedFileIsMovedAsideAndANewOneBegun_data();
     void aDamagedFileIsMovedAsideAndANewOneBegun();
     void aCheckThatCannotRunLeavesTheFileAsItIs();
@@ -390,7 +391,7 @@ void TestHistoryDatabase::openingDropsRowsOlderThanTwoYears()
     QFETCH(qint64, openedAt);
     QFETCH(qint64, cutoff);
     const HistoryEvents dropped{breakAt(cutoff - 400 * day), breakAt(cutoff - 1)};
-    const HistoryEvents kept{breakAt(cutoff), breakAt(cutoff + 1), breakAt(openedAt - 1)};
+    const HistoryEvents kept{breakAt(cutoff), breakAt(cutoff + 1), breakAt(openedAt)};
     {
         HistoryDatabase database(path());
         const qint64 earliest = dropped.first().startedAt;
@@ -402,6 +403,21 @@ void TestHistoryDatabase::openingDropsRowsOlderThanTwoYears()
     HistoryDatabase database(path());
     QVERIFY(database.open(openedAt));
     QCOMPARE(everything(database), kept);
+}
+
+void TestHistoryDatabase::aClockSetFarAheadDropsNothingTheNewestRowKeeps()
+{
+    const qint64 newest = utc(2026, 12, 18, 9);
+    const HistoryEvents rows{breakAt(utc(2025, 1, 1, 9)), breakAt(newest)};
+    {
+        HistoryDatabase database(path());
+        QVERIFY(database.open(newest));
+        for (const HistoryEvent& event : rows)
+            QVERIFY(database.insert(event, newest));
+    }
+    HistoryDatabase database(path());
+    QVERIFY(database.open(utc(2031, 12, 18, 9)));
+    QCOMPARE(everything(database), rows);
 }
 
 void TestHistoryDatabase::aDamagedFileIsMovedAsideAndANewOneBegun_data()

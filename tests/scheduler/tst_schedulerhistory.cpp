@@ -72,7 +72,10 @@ private slots:
     void aBreakThatOpenedIsKeptWithItsEnd_data();
     void aBreakThatOpenedIsKeptWithItsEnd();
     void aWindowKilledUnderTheLockEndsNothing();
+    void aQuickBreakClosedUnderItsLockIsSkipped();
+    void aBreakWhoseWindowsCannotBeShownAgainIsInterrupted();
     void quittingDuringABreak();
+    void aHoldUnderWayWhenTheProgramStops();
     void aBreakLeftFromBeforeTheStart_data();
     void aBreakLeftFromBeforeTheStart();
     void postponesAreKept_data();
@@ -148,6 +151,60 @@ void TestSchedulerHistory::aWindowKilledUnderTheLockEndsNothing()
     QCOMPARE(h.history.events, expected);
 }
 
+void TestSchedulerHistory::aQuickBreakClosedUnderItsLockIsSkipped()
+{
+    TempStoreFile file;
+    Harness h(file);
+    twoSchedules(h);
+    h.scheduler.init();
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Triggering Quick Break: Quick Break");
+    h.scheduler.triggerQuickBreak({{"durationSeconds", 120}, {"skipAfterSeconds", 60}});
+    const BreakSession session = *h.scheduler.state().activeBreakSession;
+    h.windows.fireCreated(QStringLiteral("break_window_0"));
+
+    // Killed under the lock; not in the list, it cannot be opened again.
+    h.clock.advanceMs(10 * second);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.");
+    h.windows.fireDestroyed(QStringLiteral("break_window_0"));
+    QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+    h.tickFor(1);
+    QVERIFY(!h.scheduler.state().activeBreakSession);
+    const HistoryEvents expected{breakEvent(session.breakId, "Quick Break", true, session.startedAt, session.endsAt,
+                                            session.startedAt + 11 * second, Outcome::Skipped, 11)};
+    QCOMPARE(h.history.events, expected);
+}
+
+void TestSchedulerHistory::aBreakWhoseWindowsCannotBeShownAgainIsInterrupted()
+{
+    TempStoreFile file;
+    Harness h(file);
+    twoSchedules(h);
+    h.scheduler.init();
+    const qint64 startedAt = startA(h);
+
+    // On screen for 20 s, then killed; its reopening fails twice.
+    h.clock.advanceMs(20 * second);
+    QTest::ignoreMessage(QtWarningMsg,
+                         "[Scheduler] Break bypassed prematurely via window kill! It will be instantly respawned.");
+    h.windows.fireDestroyed(QStringLiteral("break_window_0"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             "[Scheduler] Found activeBreakSession without a window. Respawning instantly!");
+        h.tickFor(1);
+        if (attempt == 0)
+            QTest::ignoreMessage(QtWarningMsg, "[Scheduler] Break window could not be shown. It will be opened again.");
+        else
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "[Scheduler] Break windows could not be shown twice in a row. Ending the break: A");
+        h.windows.fireFailed(QStringLiteral("break_window_0"));
+    }
+    QVERIFY(!h.scheduler.state().activeBreakSession);
+    const HistoryEvents expected{breakEvent("a", "A", false, startedAt, startedAt + 120 * second,
+                                            startedAt + 22 * second, Outcome::Interrupted, 22)};
+    QCOMPARE(h.history.events, expected);
+}
+
 void TestSchedulerHistory::quittingDuringABreak()
 {
     TempStoreFile file;
@@ -162,6 +219,25 @@ void TestSchedulerHistory::quittingDuringABreak()
     const HistoryEvents expected{
         breakEvent("a", "A", false, startedAt, startedAt + 120 * second, startedAt + 40 * second, Outcome::Quit, 40)};
     QCOMPARE(h.history.events, expected);
+}
+
+void TestSchedulerHistory::aHoldUnderWayWhenTheProgramStops()
+{
+    TempStoreFile file;
+    Harness h(file);
+    twoSchedules(h);
+    h.scheduler.init();
+    const qint64 due = h.timeOf("a");
+    h.tickFor(int((due - h.clock.nowMs()) / second) - 30);
+    h.moment.setCallRunning(true);
+    QTest::ignoreMessage(QtInfoMsg, "[Scheduler] Do not disturb (call): holding break: A");
+    h.tickFor(90);
+
+    h.scheduler.stop();
+    QCOMPARE(h.history.events, HistoryEvents{heldEvent(due, h.clock.nowMs(), Reason::Call, 2)});
+    // Stopping again tells nothing new.
+    h.scheduler.stop();
+    QCOMPARE(h.history.events.size(), 1);
 }
 
 void TestSchedulerHistory::aBreakLeftFromBeforeTheStart_data()
