@@ -116,8 +116,9 @@ public:
     virtual bool isCallRunning() const = 0;
 
     // Lets the user pick a file to save to in the desktop's own file chooser. False at once, and `chosen` never
-    // called, where the desktop has none: the views then show a dialog of their own. Else `chosen` hears later,
-    // on the interface thread, the local path picked, the user's cancel, or that the chooser failed.
+    // called, where the desktop has no chooser to ask: the views then show a dialog of their own. Else `chosen`
+    // hears later, on the interface thread, the local path picked, the user's cancel, or that the chooser failed
+    // (or turned out not to be there), when the views' dialog serves instead.
     virtual bool chooseSaveFile(const QString& title, const QString& suggestedName,
                                 std::function<void(const SaveFileAnswer& answer)> chosen) = 0;
 

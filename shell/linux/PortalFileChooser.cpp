@@ -21,7 +21,6 @@ const QString fileChooserInterface = QStringLiteral("org.freedesktop.portal.File
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString responseSignal = QStringLiteral("Response");
 // Only the bus itself is asked whether the portal is there; it answers from its own tables, at once.
-constexpr int busQuestionTimeoutMs = 1000;
 // The portal answers the call at once with its request, the dialog comes after; a portal started for the call
 // may take a few seconds first.
 constexpr int callTimeoutMs = 20000;
@@ -73,15 +72,6 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, FileFilter& filte
     return argument;
 }
 
-QDBusMessage askBus(const QString& method, const QVariantList& arguments)
-{
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"), method);
-    call.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(call, QDBus::Block, busQuestionTimeoutMs);
-}
-
 // Where the portal puts the request of a call with this token, by its documentation.
 QString expectedRequestPath(const QString& uniqueName, const QString& token)
 {
@@ -121,22 +111,11 @@ PortalFileChooser::PortalFileChooser(QObject* parent) : QObject(parent)
             [this](const QString&, const QString& oldOwner, const QString&) { takeOwnerChange(oldOwner); });
 }
 
-bool PortalFileChooser::isPortalThere()
-{
-    // Asked at each choice, a moment's question to the bus: a portal installed or started since is used.
-    if (!QDBusConnection::sessionBus().isConnected())
-        return false;
-    const QDBusMessage owned = askBus(QStringLiteral("NameHasOwner"), {portalService});
-    if (owned.type() == QDBusMessage::ReplyMessage && owned.arguments().value(0).toBool())
-        return true;
-    const QDBusMessage activatable = askBus(QStringLiteral("ListActivatableNames"), {});
-    return activatable.type() == QDBusMessage::ReplyMessage &&
-           activatable.arguments().value(0).toStringList().contains(portalService);
-}
-
 bool PortalFileChooser::chooseSaveFile(const QString& title, const QString& suggestedName, ChosenHandler chosen)
 {
-    if (!isPortalThere())
+    // Whether a portal is there is the call's own answer, never a question that waits: a bus without one answers
+    // the call at once with an error, which fails the choice and lets the views ask in their own dialog.
+    if (!QDBusConnection::sessionBus().isConnected())
         return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString token = QStringLiteral("restova%1").arg(++m_lastToken);

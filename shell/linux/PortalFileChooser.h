@@ -40,7 +40,6 @@ private:
         ChosenHandler chosen;
     };
 
-    static bool isPortalThere();
     void takeHandle(const QString& token, QDBusPendingCallWatcher* finished);
     void takeOwnerChange(const QString& oldOwner);
     bool listen(Request& request, const QString& path);

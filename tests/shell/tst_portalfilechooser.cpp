@@ -211,7 +211,7 @@ private slots:
     void strangersIgnored_data();
     void strangersIgnored();
     void portalGoneMidChoiceFails();
-    void withoutPortalFalseAtOnce();
+    void withoutPortalTheChoiceFails();
 
 private:
     bool choose();
@@ -372,13 +372,12 @@ void TestPortalFileChooser::portalGoneMidChoiceFails()
     QVERIFY(log.contains(QRegularExpression(QStringLiteral("went away"))));
 }
 
-void TestPortalFileChooser::withoutPortalFalseAtOnce()
+void TestPortalFileChooser::withoutPortalTheChoiceFails()
 {
-    bool called = false;
-    QVERIFY(!m_shell->chooseSaveFile(QStringLiteral("Export"), QStringLiteral("history.csv"),
-                                     [&called](const SaveFileAnswer&) { called = true; }));
-    QCoreApplication::processEvents();
-    QVERIFY(!called);
+    const LogCapture log;
+    QVERIFY(choose());
+    QTRY_COMPARE(m_answers, Answers{failed});
+    QVERIFY(log.contains(QRegularExpression(QStringLiteral("file chooser failed"))));
 }
 
 RESTOVA_TEST_MAIN_WITH_PRIVATE_BUS(TestPortalFileChooser)
