@@ -128,8 +128,9 @@ void TestTray::quitDuringABreakEndsItForGood()
     QCOMPARE(breakWindows.size(), 1);
     QCOMPARE(desktop.windowState(breakWindows.first()).value_or(TestDesktop::WindowState()).geometry,
              TestDesktop::monitors().at(2));
+    // The store is written on a thread of its own, and may follow the windows by a moment.
+    QTRY_VERIFY_WITH_TIMEOUT(store.scheduleState().activeBreakSession, 5000);
     const ScheduleState during = store.scheduleState();
-    QVERIFY(during.activeBreakSession);
 
     QRect popup;
     openPopup(desktop, &popup);
