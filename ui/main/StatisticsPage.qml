@@ -51,12 +51,16 @@ Item {
         source: "StatisticsExportDialog.qml"
     }
 
+    // Unloaded once answered, so nothing of Qt's dialog stays in memory after an export.
     Connections {
         target: dialogLoader.item
         function onAccepted() {
-            exporter.exportTo(dialogLoader.item.selectedFile);
+            const file = dialogLoader.item.selectedFile;
+            dialogLoader.active = false;
+            exporter.exportTo(file);
         }
         function onRejected() {
+            dialogLoader.active = false;
             exporter.exportTo("");
         }
     }
