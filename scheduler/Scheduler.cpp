@@ -190,10 +190,8 @@ void Scheduler::stop()
     saveUnsavedPauseShift();
     // What was held or moved on ends here; a later start holds it afresh.
     const qint64 now = m_services.clock.nowMs();
-    for (auto held = m_holds.cbegin(); held != m_holds.cend(); ++held)
-        recordHold(held.key(), *held, now);
-    m_holds.clear();
-    endIdlePostponements(now);
+    endStretches(m_holds, now);
+    endStretches(m_idlePostponements, now);
     m_timer.stop();
     m_services.idle.stop();
     // The desktop's watchers are left to the desktop: the program may be ending, and the desktop with it.
@@ -241,20 +239,13 @@ struct Scheduler::EffectApplier
     void operator()(const TickRules::Effect::Postpone& postpone) const
     {
         qCInfo(lcScheduler).noquote() << "[Scheduler] User is idle. Postponing break:" << postpone.name;
-        auto episode = scheduler.m_idlePostponements.find(postpone.breakId);
-        if (episode == scheduler.m_idlePostponements.end())
-            scheduler.m_idlePostponements.insert(postpone.breakId, {postpone.name, now, HistoryEvent::Reason::Idle, 1});
-        else
-            ++episode->times;
+        moveOn(scheduler.m_idlePostponements, postpone.breakId, postpone.name, HistoryEvent::Reason::Idle, now);
         scheduler.saveState();
     }
     void operator()(const TickRules::Effect::Hold& hold) const
     {
-        if (!hold.starts) {
-            if (auto held = scheduler.m_holds.find(hold.breakId); held != scheduler.m_holds.end())
-                ++held->times;
-        } else {
-            scheduler.m_holds.insert(hold.breakId, {hold.name, now, historyReasonOf(hold.reason), 1});
+        moveOn(scheduler.m_holds, hold.breakId, hold.name, historyReasonOf(hold.reason), now);
+        if (hold.starts) {
             if (hold.reason == TickRules::HoldReason::Locked)
                 qCInfo(lcScheduler).noquote() << "[Scheduler] Session locked: holding break:" << hold.name;
             else
@@ -289,13 +280,8 @@ struct Scheduler::EffectApplier
         qCInfo(lcScheduler).noquote() << "[Scheduler] Triggering break:" << started.name;
         scheduler.m_windowSpawnLock = true;
         // It came: what held it or put it off starts afresh.
-        if (const auto held = scheduler.m_holds.constFind(started.id); held != scheduler.m_holds.constEnd())
-            scheduler.recordHold(started.id, *held, now);
-        scheduler.m_holds.remove(started.id);
-        if (const auto moved = scheduler.m_idlePostponements.constFind(started.id);
-            moved != scheduler.m_idlePostponements.constEnd())
-            scheduler.recordHold(started.id, *moved, now);
-        scheduler.m_idlePostponements.remove(started.id);
+        scheduler.endStretch(scheduler.m_holds, started.id, now);
+        scheduler.endStretch(scheduler.m_idlePostponements, started.id, now);
         scheduler.m_postponesInARow.remove(started.id);
         status.setActiveBreak(started);
         scheduler.playCueFor(started);
@@ -382,7 +368,6 @@ void Scheduler::releaseHolds(qint64 now)
     for (auto held = m_holds.cbegin(); held != m_holds.cend(); ++held) {
         const BreakDefinition* found = findBreakById(breaks, held.key());
         const QString name = found ? found->name : held.key();
-        recordHold(held.key(), *held, now);
         if (held->reason == HistoryEvent::Reason::Locked) {
             qCInfo(lcScheduler).noquote() << "[Scheduler] Session unlocked: break no longer held:" << name;
             if (found && m_state.nextTriggerTimes.contains(held.key())) {
@@ -398,7 +383,7 @@ void Scheduler::releaseHolds(qint64 now)
                 << name;
         }
     }
-    m_holds.clear();
+    endStretches(m_holds, now);
     if (moved) {
         saveState();
         placeNextBreak(breaks, now);
@@ -517,7 +502,7 @@ void Scheduler::onIdleChanged()
     if (m_services.status.isIdle()) {
         m_away.begin(AwaySpell::Cause::Idle, m_services.idle.idleSince().value_or(now));
     } else {
-        endIdlePostponements(now);
+        endStretches(m_idlePostponements, now);
         finishAway(m_away.end(AwaySpell::Cause::Idle, now));
     }
 }
@@ -557,9 +542,7 @@ void Scheduler::finishAway(const std::optional<AwaySpell::Span>& spell)
         return;
     for (qsizetype i = 0; i < taken.ids.size(); ++i) {
         const QString& id = taken.ids.at(i);
-        if (const auto held = m_holds.constFind(id); held != m_holds.constEnd())
-            recordHold(id, *held, spell->until);
-        m_holds.remove(id);
+        endStretch(m_holds, id, spell->until);
         m_postponesInARow.remove(id);
         qCInfo(lcScheduler).noquote() << "[Scheduler] Time away counted as a break:" << taken.names.at(i);
         HistoryEvent event;
@@ -797,11 +780,29 @@ void Scheduler::recordHold(const QString& breakId, const Hold& hold, qint64 ende
     m_services.history.record(event);
 }
 
-void Scheduler::endIdlePostponements(qint64 now)
+void Scheduler::moveOn(Stretches& stretches, const QString& breakId, const QString& name, HistoryEvent::Reason reason,
+                       qint64 now)
 {
-    for (auto moved = m_idlePostponements.cbegin(); moved != m_idlePostponements.cend(); ++moved)
-        recordHold(moved.key(), *moved, now);
-    m_idlePostponements.clear();
+    const auto under = stretches.find(breakId);
+    if (under == stretches.end())
+        stretches.insert(breakId, {name, now, reason, 1});
+    else
+        ++under->times;
+}
+
+void Scheduler::endStretch(Stretches& stretches, const QString& breakId, qint64 endedAt)
+{
+    if (const auto under = stretches.constFind(breakId); under != stretches.constEnd()) {
+        recordHold(breakId, *under, endedAt);
+        stretches.erase(under);
+    }
+}
+
+void Scheduler::endStretches(Stretches& stretches, qint64 endedAt)
+{
+    for (auto under = stretches.cbegin(); under != stretches.cend(); ++under)
+        recordHold(under.key(), *under, endedAt);
+    stretches.clear();
 }
 
 void Scheduler::recordLeftoverSession(qint64 now)

@@ -135,8 +135,13 @@ private:
                      std::optional<qint64> shownSince);
     // The stretch `breakId` was held or moved on is over.
     void recordHold(const QString& breakId, const Hold& hold, qint64 endedAt);
-    // Every break moved on while the user was away comes back with the user.
-    void endIdlePostponements(qint64 now);
+    using Stretches = QHash<QString, Hold>;
+    // A minute more of the break's stretch, which starts now if it is not under way.
+    static void moveOn(Stretches& stretches, const QString& breakId, const QString& name, HistoryEvent::Reason reason,
+                       qint64 now);
+    // The break's stretch, if one is under way, ends and is recorded.
+    void endStretch(Stretches& stretches, const QString& breakId, qint64 endedAt);
+    void endStretches(Stretches& stretches, qint64 endedAt);
     // A session left from before this start: reopened, or over while the program was not running.
     void recordLeftoverSession(qint64 now);
     const ZoneOffsets& zoneOffsets();
@@ -155,8 +160,8 @@ private:
     std::unique_ptr<ZoneOffsets> m_zoneOffsets;
     std::optional<qint64> m_lastSaveAt;
     bool m_pauseShiftUnsaved = false;
-    QHash<QString, Hold> m_holds;
-    QHash<QString, Hold> m_idlePostponements;
+    Stretches m_holds;
+    Stretches m_idlePostponements;
     // Postpones of each break since it last came.
     QHash<QString, int> m_postponesInARow;
     AwaySpell m_away;
