@@ -29,8 +29,8 @@ BreakStore* loadedBreaks(const ProgramParts& parts, QObject* owner)
 
 MainServices::MainServices(const ProgramParts& parts, QObject* parent)
     : QObject(parent), m_parts(parts), m_settings(loadedSettings(parts, this)), m_breaks(loadedBreaks(parts, this)),
-      m_systemIdleTime(parts.shell), m_notices(parts.shell), m_breakWindows(parts.shell), m_moment(parts.shell),
-      m_idle(parts.clock, *m_settings, parts.status, m_systemIdleTime),
+      m_systemIdleTime(parts.shell), m_notices(parts.shell), m_breakWindows(parts.shell, parts.prepareBreakViews),
+      m_moment(parts.shell), m_idle(parts.clock, *m_settings, parts.status, m_systemIdleTime),
       m_audio(*m_settings, m_notices, parts.audioOutput),
       m_scheduler({parts.clock, parts.store, *m_settings, *m_breaks, parts.status, m_breakWindows, m_notices, m_audio,
                    m_idle, m_moment, parts.history}),

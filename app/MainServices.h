@@ -35,6 +35,8 @@ struct ProgramParts
     AudioOutput& audioOutput;
     BreakHistory& history;
     std::function<void()> quitApp;
+    // Makes the views of break windows ready ahead of a break.
+    std::function<void()> prepareBreakViews;
 };
 
 // The program's services: the scheduler with its idle monitor and cues, the login-item sync, the tray

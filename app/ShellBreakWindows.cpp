@@ -5,7 +5,8 @@
 
 #include <algorithm>
 
-ShellBreakWindows::ShellBreakWindows(DesktopShell& shell, QObject* parent) : BreakWindows(parent), m_shell(shell)
+ShellBreakWindows::ShellBreakWindows(DesktopShell& shell, std::function<void()> prepareViews, QObject* parent)
+    : BreakWindows(parent), m_shell(shell), m_prepareViews(std::move(prepareViews))
 {
     // The shell reports every window; only this opening's are passed on.
     const auto forward = [this](void (BreakWindows::*notice)(const QString&)) {
@@ -63,6 +64,12 @@ bool ShellBreakWindows::anyOpen() const
 {
     return std::any_of(m_labels.begin(), m_labels.end(),
                        [this](const QString& label) { return m_shell.hasWindow(label); });
+}
+
+void ShellBreakWindows::prepare()
+{
+    if (m_prepareViews)
+        m_prepareViews();
 }
 
 void ShellBreakWindows::closeAllBut(const QString& kept)

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class DesktopShell;
 
 struct WindowOptions;
@@ -20,19 +22,22 @@ public:
     static constexpr int windowedWidth = 800;
     static constexpr int windowedHeight = 560;
 
-    explicit ShellBreakWindows(DesktopShell& shell, QObject* parent = nullptr);
+    // `prepareViews` makes the views of break windows ready ahead of time.
+    ShellBreakWindows(DesktopShell& shell, std::function<void()> prepareViews, QObject* parent = nullptr);
 
     QList<MonitorInfo> monitors() const override;
     void open(const QList<std::optional<QPoint>>& targets, const QString& pageAddress,
               Presentation presentation) override;
     bool anyOpen() const override;
     void closeAllBut(const QString& kept) override;
+    void prepare() override;
 
 private:
     // How a break window on `target` (a monitor's top-left corner, or nothing for the primary one) is made.
     static WindowOptions windowOptions(Presentation presentation, const std::optional<QPoint>& target);
 
     DesktopShell& m_shell;
+    std::function<void()> m_prepareViews;
     // The latest opening's, kept after it ended so its stragglers' notices still arrive.
     QStringList m_labels;
 };

@@ -32,6 +32,7 @@ WindowOptions TrayController::popupOptions()
     options.width = TrayPlacement::popupWidth;
     options.height = TrayPlacement::popupHeight;
     options.visible = false;
+    options.releaseWhenHiddenForMs = hiddenViewKeptForMs;
     options.decorations = false;
     options.transparent = true;
     options.alwaysOnTop = true;

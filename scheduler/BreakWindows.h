@@ -34,6 +34,8 @@ public:
     virtual bool anyOpen() const = 0;
     // Asks every window of the latest opening but `kept` to close; an empty `kept` closes them all.
     virtual void closeAllBut(const QString& kept) = 0;
+    // A break is coming in a while: what opening its windows needs may be made ready now.
+    virtual void prepare() = 0;
 
 signals:
     void windowCreated(const QString& window);

@@ -476,6 +476,7 @@ void Scheduler::refreshPostponeAllowed()
 void Scheduler::showNotice(const TickRules::Effect::SendNotice& notice)
 {
     m_noticeSentFor = std::pair(notice.breakId, notice.at);
+    m_services.windows.prepare();
     NoticeActions actions;
     if (m_services.settings.settings().postponeLimit > 0) {
         if (!postponeRefusal(notice.breakId))

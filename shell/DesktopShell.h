@@ -36,6 +36,9 @@ struct WindowOptions
     bool center = false;
     bool fullscreen = false;
     bool closable = true;
+    // A window hidden this long gives back its view, made again from its page address when next needed, where it
+    // stood; the program goes on as if it had only been hidden.
+    std::optional<int> releaseWhenHiddenForMs;
 
     bool operator==(const WindowOptions&) const = default;
 };

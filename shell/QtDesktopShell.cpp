@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSurfaceFormat>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -78,7 +79,7 @@ void QtDesktopShell::createWindow(const QString& label, const QString& pageAddre
         qCWarning(lcShell, "A window labelled %s already exists", qUtf8Printable(label));
         return;
     }
-    m_windows.insert(label, {nullptr, pageAddress, options});
+    m_windows.insert(label, {nullptr, pageAddress, options, std::nullopt});
     // A hidden window is made when first needed: a program that starts to the tray builds no view.
     if (options.visible && !make(label)) {
         m_windows.remove(label);
@@ -108,6 +109,8 @@ QWindow* QtDesktopShell::make(const QString& label)
     managed.window = window;
     const WindowOptions& options = managed.options;
     applyOptions(window, options);
+    if (const std::optional<QRect> stood = std::exchange(managed.releasedGeometry, std::nullopt))
+        window->setGeometry(*stood);
     window->installEventFilter(this);
     connect(window, &QWindow::activeChanged, this, [this, label, window] {
         if (!window->isActive())
@@ -187,6 +190,8 @@ void QtDesktopShell::showWindow(const QString& label, const QByteArray& activati
     QWindow* found = window(label);
     if (!found)
         return;
+    if (QTimer* release = m_releaseTimers.value(label))
+        release->stop();
     // setVisible rather than show(), which would undo a full-screen or minimised state.
     found->setVisible(true);
     if (!activationToken.isEmpty())
@@ -196,8 +201,37 @@ void QtDesktopShell::showWindow(const QString& label, const QByteArray& activati
 void QtDesktopShell::hideWindow(const QString& label)
 {
     // A window not made yet is hidden already.
-    if (QWindow* found = m_windows.value(label).window)
-        found->setVisible(false);
+    QWindow* found = m_windows.value(label).window;
+    if (!found)
+        return;
+    found->setVisible(false);
+    releaseLater(label);
+}
+
+void QtDesktopShell::releaseLater(const QString& label)
+{
+    const std::optional<int> after = m_windows.value(label).options.releaseWhenHiddenForMs;
+    if (!after)
+        return;
+    QTimer*& release = m_releaseTimers[label];
+    if (!release) {
+        release = new QTimer(this);
+        release->setSingleShot(true);
+        connect(release, &QTimer::timeout, this, [this, label] { releaseIfHidden(label); });
+    }
+    release->start(*after);
+}
+
+void QtDesktopShell::releaseIfHidden(const QString& label)
+{
+    const auto managed = m_windows.find(label);
+    if (managed == m_windows.end() || !managed->window || managed->window->isVisible())
+        return;
+    QWindow* released = std::exchange(managed->window, nullptr);
+    managed->releasedGeometry = released->geometry();
+    // Neither forgotten nor announced as gone: to everyone else the window is still there, hidden.
+    released->disconnect(this);
+    delete released;
 }
 
 void QtDesktopShell::focusWindow(const QString& label)
@@ -288,6 +322,7 @@ void QtDesktopShell::forgetWindow(const QString& label)
 {
     m_windows.remove(label);
     m_closeHandlers.remove(label);
+    delete m_releaseTimers.take(label);
 }
 
 QList<MonitorInfo> QtDesktopShell::monitors() const

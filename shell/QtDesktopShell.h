@@ -18,6 +18,7 @@ class SessionWatcher;
 class Notifier;
 class QSystemTrayIcon;
 class QScreen;
+class QTimer;
 class QWindow;
 
 // The desktop through Qt, with the platform's own services where Qt has none.
@@ -84,9 +85,11 @@ protected:
 private:
     struct ManagedWindow
     {
-        QWindow* window; // null until a hidden window is first needed
+        QWindow* window; // null until a hidden window is first needed, and again once released
         QString pageAddress;
         WindowOptions options;
+        // Where a released window stood, for when it is made again.
+        std::optional<QRect> releasedGeometry;
     };
 
     // The window, made now if it was created hidden and never needed since; null, and logged, without one.
@@ -98,10 +101,14 @@ private:
     // window that is not closable when it comes from the window manager.
     void requestClose(const QString& label, bool fromWindowManager);
     void forgetWindow(const QString& label);
+    // Starts the countdown to releasing a window that was just hidden, when its options ask for one.
+    void releaseLater(const QString& label);
+    void releaseIfHidden(const QString& label);
 
     WindowFactory m_factory;
     QHash<QString, ManagedWindow> m_windows;
     QHash<QString, CloseHandler> m_closeHandlers;
+    QHash<QString, QTimer*> m_releaseTimers;
     QHash<QString, QSystemTrayIcon*> m_trayIcons;
     std::unique_ptr<Notifier> m_notifier;
     LoginItem m_loginItem;

@@ -27,7 +27,8 @@ AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
       m_store(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(KeyValueStore::fileName)), m_clock),
       m_history(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(BreakHistory::fileName)), m_clock),
       m_status(m_clock), m_audioOutput(moduleFolders()),
-      m_parts(m_clock, m_store, m_shell, m_status, m_audioOutput, m_history, [this] { quitApp(); }),
+      m_parts(m_clock, m_store, m_shell, m_status, m_audioOutput, m_history, [this] { quitApp(); },
+              [this] { m_interface.prepareBreakViews(*m_services); }),
       m_interface(moduleFolders(), m_parts),
       m_handOver(ownsInstanceLock ? std::make_unique<HandOverListener>(InstanceChannel::serverName()) : nullptr),
       m_shell([this](const QString& label,
@@ -52,6 +53,7 @@ void AppServices::createMainWindow()
     options.width = 950;
     options.height = 700;
     options.visible = false;
+    options.releaseWhenHiddenForMs = hiddenViewKeptForMs;
     m_shell.createWindow(QString::fromLatin1(mainWindowLabel), QStringLiteral("/"), options);
 }
 

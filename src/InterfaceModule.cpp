@@ -15,6 +15,18 @@ InterfaceModule::~InterfaceModule() = default;
 
 QWindow* InterfaceModule::create(const QString& label, const QString& pageAddress, MainServices& services)
 {
+    WindowMaker* loaded = maker(services);
+    return loaded ? loaded->create(label, pageAddress) : nullptr;
+}
+
+void InterfaceModule::prepareBreakViews(MainServices& services)
+{
+    if (WindowMaker* loaded = maker(services))
+        loaded->prepareBreakViews();
+}
+
+WindowMaker* InterfaceModule::maker(MainServices& services)
+{
     if (!m_maker) {
         QString error;
         const auto entry = reinterpret_cast<WindowMaker::Entry>(resolveModuleEntry(
@@ -25,5 +37,5 @@ QWindow* InterfaceModule::create(const QString& label, const QString& pageAddres
         }
         m_maker.reset(entry(m_parts, services));
     }
-    return m_maker->create(label, pageAddress);
+    return m_maker.get();
 }

@@ -29,6 +29,8 @@ public:
         return m_windows.create(label, pageAddress);
     }
 
+    void prepareBreakViews() override { m_windows.prepareBreakView(); }
+
 private:
     Program m_program;
     InterfaceWindows m_windows;

@@ -6,6 +6,7 @@
 #include "model/BreakStore.h"
 #include "model/SettingsStore.h"
 #include "shell/DesktopShell.h"
+#include "shell/FreedHeap.h"
 #include "ui/InterfaceLog.h"
 #include "ui/InterfaceWindow.h"
 #include "ui/Program.h"
@@ -16,9 +17,12 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 
-InterfaceWindows::InterfaceWindows(const ProgramParts& parts, Program& program, QObject* parent)
-    : QObject(parent), m_parts(parts), m_program(program)
+InterfaceWindows::InterfaceWindows(const ProgramParts& parts, Program& program, ViewReleaseDelays delays,
+                                   QObject* parent)
+    : QObject(parent), m_parts(parts), m_program(program), m_delays(delays)
 {
+    m_release.setSingleShot(true);
+    connect(&m_release, &QTimer::timeout, this, &InterfaceWindows::release);
 }
 
 InterfaceWindows::~InterfaceWindows() = default;
@@ -79,12 +83,58 @@ QWindow* InterfaceWindows::create(const QString& label, const QString& pageAddre
     // The popup draws its own rounded panel on a see-through page.
     if (role == WindowRole::Tray)
         window->setColor(Qt::transparent);
-    if (!showView(window, role, {settings, breaks, label, pageAddress}) && role == WindowRole::Break) {
+    const bool shown = showView(window, role, {settings, breaks, label, pageAddress});
+    if (!shown && role == WindowRole::Break) {
         // An empty full-screen window that stays on top and may not be closed would lock the user out.
         delete window;
+        releaseWhenUnused();
         return nullptr;
     }
+    if (role == WindowRole::Break)
+        // Its break has come: what was prepared goes with this opening's views.
+        m_preparedBreakHeld = QDeadlineTimer();
+    watchView(window);
     return window;
+}
+
+void InterfaceWindows::prepareBreakView()
+{
+    m_preparedBreakHeld.setRemainingTime(m_delays.preparedBreakMs);
+    if (!m_preparedBreak) {
+        const QUrl url = viewOf(WindowRole::Break);
+        m_preparedBreak = std::make_unique<QQmlComponent>(&engine(), url, QQmlComponent::PreferSynchronous);
+        if (m_preparedBreak->isError())
+            qCWarning(lcInterface).noquote() << "The view" << url.toString()
+                                             << "could not be prepared:" << m_preparedBreak->errorString();
+    }
+    releaseWhenUnused();
+}
+
+void InterfaceWindows::watchView(QWindow* window)
+{
+    ++m_liveViews;
+    m_release.stop();
+    connect(window, &QObject::destroyed, this, [this] {
+        --m_liveViews;
+        releaseWhenUnused();
+    });
+}
+
+void InterfaceWindows::releaseWhenUnused()
+{
+    if (m_liveViews > 0 || !m_engine)
+        return;
+    m_release.start(std::max<qint64>(m_delays.afterLastViewMs, m_preparedBreakHeld.remainingTime()));
+}
+
+void InterfaceWindows::release()
+{
+    if (m_liveViews > 0)
+        return;
+    m_preparedBreak.reset();
+    m_engine.reset();
+    returnFreedHeap();
+    emit viewsReleased();
 }
 
 bool InterfaceWindows::showView(InterfaceWindow* window, WindowRole role, const ViewInputs& inputs)

@@ -21,4 +21,6 @@ public:
     virtual ~WindowMaker() = default;
     // The window for that label and page address, or null.
     virtual QWindow* create(const QString& label, const QString& pageAddress) = 0;
+    // A break is coming: its windows' view is made ready.
+    virtual void prepareBreakViews() = 0;
 };

@@ -39,7 +39,7 @@ void TestShellPorts::breakWindowsAreOnTopAndNotClosable()
     QFETCH(QList<std::optional<QPoint>>, targets);
     FakeDesktopShell shell;
     shell.setMonitors({{"LEFT", {0, 0}, {1920, 1080}}});
-    ShellBreakWindows windows(shell);
+    ShellBreakWindows windows(shell, {});
     QCOMPARE(windows.monitors(), shell.monitors());
 
     const QString address = QStringLiteral("/?window=break&id=tea");
@@ -75,7 +75,7 @@ void TestShellPorts::breakWindowsAreOnTopAndNotClosable()
 void TestShellPorts::onlyTheLatestOpeningsNoticesPassAndItsWindowsClose()
 {
     FakeDesktopShell shell;
-    ShellBreakWindows windows(shell);
+    ShellBreakWindows windows(shell, {});
     QSignalSpy created(&windows, &BreakWindows::windowCreated);
     QSignalSpy destroyed(&windows, &BreakWindows::windowDestroyed);
     QSignalSpy failed(&windows, &BreakWindows::windowFailed);

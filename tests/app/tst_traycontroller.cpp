@@ -260,6 +260,8 @@ void TestTrayController::firstClickCreatesThePopupOnceThenPlacesIt()
     expected.alwaysOnTop = true;
     expected.skipTaskbar = true;
     expected.resizable = false;
+    // Kept a while once hidden, so a quick second look opens at once.
+    expected.releaseWhenHiddenForMs = 30'000;
     expected.center = false;
     QCOMPARE(shell.createdWindows().constLast(),
              (FakeDesktopShell::CreatedWindow{popup, QStringLiteral("/?window=tray"), expected}));

@@ -111,8 +111,13 @@ void TestScheduler::countdownSendsOneTwoMinuteNotice()
     h.breaks.toggleBreak("short");
     h.scheduler.init();
 
-    h.tickFor(45 * 60 - 1);
+    h.tickFor(45 * 60 - 121);
+    QVERIFY(h.notices.shown().isEmpty());
+    QCOMPARE(h.windows.preparations(), 0);
+    h.tickFor(120);
     QCOMPARE(h.notices.shown().size(), 1);
+    // The break's windows are made ready with the notice, once.
+    QCOMPARE(h.windows.preparations(), 1);
     QCOMPARE(h.notices.shown().at(0).title, QStringLiteral("Restova"));
     QCOMPARE(h.notices.shown().at(0).body, QStringLiteral("LONG in 2 minutes."));
     QCOMPARE(h.status.remainingSeconds(), std::optional<double>(1.0));

@@ -40,6 +40,8 @@ private slots:
     void hiddenWindowMadeWhenFirstNeeded_data();
     void hiddenWindowMadeWhenFirstNeeded();
     void hiddenWindowClosedBeforeMade();
+    void hiddenWindowReleased_data();
+    void hiddenWindowReleased();
     void focusLost();
     void monitorsInPhysicalPixels();
     void trayIconClicksOfEveryButton_data();
@@ -484,6 +486,59 @@ void TestQtDesktopShell::hiddenWindowClosedBeforeMade()
     QTRY_COMPARE(destroyed.size(), 1);
     QVERIFY(!m_shell->hasWindow(QStringLiteral("main")));
     QVERIFY(m_addresses.isEmpty());
+}
+
+void TestQtDesktopShell::hiddenWindowReleased_data()
+{
+    QTest::addColumn<std::optional<int>>("releaseAfterMs");
+    QTest::addColumn<bool>("shownAgainInTime");
+    QTest::addColumn<bool>("released");
+    QTest::newRow("hidden long enough") << std::optional(0) << false << true;
+    QTest::newRow("shown again in time") << std::optional(0) << true << false;
+    QTest::newRow("kept without the option") << std::optional<int>() << false << false;
+}
+
+void TestQtDesktopShell::hiddenWindowReleased()
+{
+    QFETCH(std::optional<int>, releaseAfterMs);
+    QFETCH(bool, shownAgainInTime);
+    QFETCH(bool, released);
+    QSignalSpy destroyed(m_shell.get(), &DesktopShell::windowDestroyed);
+    QSignalSpy focusLost(m_shell.get(), &DesktopShell::windowFocusLost);
+    WindowOptions options;
+    options.releaseWhenHiddenForMs = releaseAfterMs;
+    m_shell->createWindow(QStringLiteral("main"), QStringLiteral("/?page=main"), options);
+    const QPointer<QWindow> first = windowOf(QStringLiteral("main"));
+    first->setGeometry(QRect(200, 150, 640, 480));
+    bool refuseClose = true;
+    m_shell->setCloseHandler(QStringLiteral("main"), [&] { return !refuseClose; });
+
+    m_shell->hideWindow(QStringLiteral("main"));
+    if (shownAgainInTime)
+        m_shell->showWindow(QStringLiteral("main"));
+    QTest::qWait(20);
+    QCOMPARE(first.isNull(), released);
+    // Released or not, the window is still there to everyone: no notice, its label, its close handler.
+    QCOMPARE(destroyed.size(), 0);
+    QVERIFY(m_shell->hasWindow(QStringLiteral("main")));
+    QCOMPARE(m_shell->isWindowVisible(QStringLiteral("main")), shownAgainInTime);
+    if (!released)
+        return;
+    QCOMPARE(focusLost.size(), 0);
+
+    m_shell->showWindow(QStringLiteral("main"));
+    QCOMPARE(m_addresses, QStringList(2, QStringLiteral("/?page=main")));
+    QWindow* again = windowOf(QStringLiteral("main"));
+    QVERIFY(again && again != first);
+    QVERIFY(m_shell->isWindowVisible(QStringLiteral("main")));
+    QCOMPARE(again->geometry(), QRect(200, 150, 640, 480));
+    m_shell->closeWindow(QStringLiteral("main"));
+    QVERIFY(again->isVisible());
+    refuseClose = false;
+    m_shell->closeWindow(QStringLiteral("main"));
+    deleteClosedWindows();
+    QTRY_COMPARE(destroyed.size(), 1);
+    QVERIFY(!m_shell->hasWindow(QStringLiteral("main")));
 }
 
 void TestQtDesktopShell::focusLost()

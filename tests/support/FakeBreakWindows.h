@@ -31,12 +31,14 @@ public:
               Presentation presentation) override;
     bool anyOpen() const override;
     void closeAllBut(const QString& kept) override;
+    void prepare() override { ++m_preparations; }
 
     void setMonitors(const QList<MonitorInfo>& monitors) { m_monitors = monitors; }
     // Every window asked for, over all openings, in order.
     const QList<OpenedWindow>& openedWindows() const { return m_openedWindows; }
     // The windows asked to close, in order.
     const QStringList& closeRequests() const { return m_closeRequests; }
+    int preparations() const { return m_preparations; }
 
     // The desktop's part.
     void fireCreated(const QString& window);
@@ -50,4 +52,5 @@ private:
     QStringList m_latestOpening;
     QSet<QString> m_onDesktop;
     QStringList m_closeRequests;
+    int m_preparations = 0;
 };

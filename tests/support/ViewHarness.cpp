@@ -15,7 +15,7 @@ Q_IMPORT_QML_PLUGIN(Restova_KitPlugin)
 ViewHarness::ViewHarness()
     : store(storeFile.path(), clock),
       history(QFileInfo(storeFile.path()).dir().filePath(QString::fromLatin1(BreakHistory::fileName)), clock),
-      status(clock), parts{clock, store, shell, status, audio, history, [this] { ++quitCalls; }},
+      status(clock), parts{clock, store, shell, status, audio, history, [this] { ++quitCalls; }, {}},
       program(clock, shell, status, parts.quitApp), windows(parts, program)
 {
 }
