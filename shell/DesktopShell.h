@@ -37,7 +37,8 @@ struct WindowOptions
     bool fullscreen = false;
     bool closable = true;
     // A window hidden this long gives back its view, made again from its page address when next needed, where it
-    // stood; the program goes on as if it had only been hidden.
+    // stood; the program goes on as if it had only been hidden. Not while the window's property
+    // `holdsUnsavedInput` is true: an open form would be lost.
     std::optional<int> releaseWhenHiddenForMs;
 
     bool operator==(const WindowOptions&) const = default;

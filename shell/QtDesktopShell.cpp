@@ -227,6 +227,10 @@ void QtDesktopShell::releaseIfHidden(const QString& label)
     const auto managed = m_windows.find(label);
     if (managed == m_windows.end() || !managed->window || managed->window->isVisible())
         return;
+    if (managed->window->property("holdsUnsavedInput").toBool()) {
+        releaseLater(label);
+        return;
+    }
     QWindow* released = std::exchange(managed->window, nullptr);
     managed->releasedGeometry = released->geometry();
     // Neither forgotten nor announced as gone: to everyone else the window is still there, hidden.

@@ -12,6 +12,8 @@ class InterfaceWindow : public QQuickWindow
     QML_ELEMENT
     QML_UNCREATABLE("Windows are opened through the desktop shell.")
     Q_PROPERTY(bool dark READ isDark WRITE setDark NOTIFY darkChanged)
+    // Set while the view holds input not saved yet (an open form): the window then keeps its view while hidden.
+    Q_PROPERTY(bool holdsUnsavedInput MEMBER m_holdsUnsavedInput NOTIFY holdsUnsavedInputChanged)
 
 public:
     using QQuickWindow::QQuickWindow;
@@ -22,12 +24,14 @@ public:
 
 signals:
     void darkChanged();
+    void holdsUnsavedInputChanged();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     bool m_dark = false;
+    bool m_holdsUnsavedInput = false;
     // While the pointer is over a disabled control, the cursor Qt chose, to be put back once it leaves.
     bool m_forbidding = false;
     QCursor m_viewCursor;

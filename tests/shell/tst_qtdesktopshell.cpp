@@ -492,16 +492,19 @@ void TestQtDesktopShell::hiddenWindowReleased_data()
 {
     QTest::addColumn<std::optional<int>>("releaseAfterMs");
     QTest::addColumn<bool>("shownAgainInTime");
+    QTest::addColumn<bool>("holdsUnsavedInput");
     QTest::addColumn<bool>("released");
-    QTest::newRow("hidden long enough") << std::optional(0) << false << true;
-    QTest::newRow("shown again in time") << std::optional(0) << true << false;
-    QTest::newRow("kept without the option") << std::optional<int>() << false << false;
+    QTest::newRow("hidden long enough") << std::optional(0) << false << false << true;
+    QTest::newRow("shown again in time") << std::optional(0) << true << false << false;
+    QTest::newRow("holding unsaved input") << std::optional(0) << false << true << false;
+    QTest::newRow("kept without the option") << std::optional<int>() << false << false << false;
 }
 
 void TestQtDesktopShell::hiddenWindowReleased()
 {
     QFETCH(std::optional<int>, releaseAfterMs);
     QFETCH(bool, shownAgainInTime);
+    QFETCH(bool, holdsUnsavedInput);
     QFETCH(bool, released);
     QSignalSpy destroyed(m_shell.get(), &DesktopShell::windowDestroyed);
     QSignalSpy focusLost(m_shell.get(), &DesktopShell::windowFocusLost);
@@ -510,6 +513,7 @@ void TestQtDesktopShell::hiddenWindowReleased()
     m_shell->createWindow(QStringLiteral("main"), QStringLiteral("/?page=main"), options);
     const QPointer<QWindow> first = windowOf(QStringLiteral("main"));
     first->setGeometry(QRect(200, 150, 640, 480));
+    first->setProperty("holdsUnsavedInput", holdsUnsavedInput);
     bool refuseClose = true;
     m_shell->setCloseHandler(QStringLiteral("main"), [&] { return !refuseClose; });
 

@@ -19,6 +19,7 @@ private slots:
     void viewsMadeAgainAfterTheRelease_data();
     void viewsMadeAgainAfterTheRelease();
     void preparedBreakViewKeptUntilItsBreak();
+    void openFormKeepsTheWindowsView();
 
 private:
     static QString breakAddress(const ViewHarness& harness)
@@ -90,6 +91,20 @@ void TestViewRelease::preparedBreakViewKeptUntilItsBreak()
     QVERIFY(window && ViewHarness::viewOf(static_cast<InterfaceWindow*>(window.get())));
     window.reset();
     QTRY_COMPARE(released.size(), 1);
+}
+
+void TestViewRelease::openFormKeepsTheWindowsView()
+{
+    ViewHarness harness;
+    InterfaceWindow* window = harness.openMain();
+    QQuickItem* dialog = ViewHarness::find(ViewHarness::viewOf(window), QStringLiteral("addDialog"));
+    QVERIFY(dialog);
+    QVERIFY(!window->property("holdsUnsavedInput").toBool());
+
+    dialog->setProperty("isOpen", true);
+    QVERIFY2(window->property("holdsUnsavedInput").toBool(), "a draft in the form must outlive a hidden window");
+    dialog->setProperty("isOpen", false);
+    QVERIFY(!window->property("holdsUnsavedInput").toBool());
 }
 
 QTEST_MAIN(TestViewRelease)

@@ -26,6 +26,12 @@ Dialog {
         return null;
     }
 
+    // The window keeps the form while hidden, so a draft outlives closing the window to the tray.
+    onIsOpenChanged: {
+        if (Window.window && "holdsUnsavedInput" in Window.window)
+            Window.window.holdsUnsavedInput = isOpen;
+    }
+
     footer: Component {
         FormFooter {
             Layout.topMargin: 8
