@@ -22,8 +22,8 @@ QStringList moduleFolders()
 
 } // namespace
 
-AppServices::AppServices(bool ownsInstanceLock, QObject* parent)
-    : QObject(parent),
+AppServices::AppServices(const Clock& clock, bool ownsInstanceLock, QObject* parent)
+    : QObject(parent), m_clock(clock),
       m_store(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(KeyValueStore::fileName)), m_clock),
       m_history(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(BreakHistory::fileName)), m_clock),
       m_status(m_clock), m_audioOutput(moduleFolders()),

@@ -31,9 +31,12 @@ class AppServices : public QObject
 public:
     // Without the single-instance lock (its holder did not answer) this copy runs but does not
     // listen for later starts: listening would take the channel away from the copy that holds it.
-    explicit AppServices(bool ownsInstanceLock, QObject* parent = nullptr);
+    // `clock` is the time of every part and must outlive them: the program's own, or a test's.
+    AppServices(const Clock& clock, bool ownsInstanceLock, QObject* parent = nullptr);
 
     DesktopShell& shell() { return m_shell; }
+    // The scheduler, the main window's records and the history, for a caller that drives the program itself.
+    MainServices& services() { return *m_services; }
     KeyValueStore& store() { return m_store; }
     NativeCommands& commands() { return m_commands; }
 
@@ -41,7 +44,7 @@ private:
     void createMainWindow();
     void quitApp();
 
-    SystemClock m_clock;
+    const Clock& m_clock;
     KeyValueStore m_store;
     // Outlives the services, whose last events it writes as it goes.
     BreakHistory m_history;

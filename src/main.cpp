@@ -42,6 +42,7 @@ int main(int argc, char* argv[])
     if (const QImage icon = loadApplicationIcon(); !icon.isNull())
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
-    AppServices services(instance.holdsLock());
+    const SystemClock clock;
+    AppServices services(clock, instance.holdsLock());
     return QApplication::exec();
 }

@@ -15,7 +15,8 @@ int main(int argc, char* argv[])
     if (arguments.size() != 4)
         return 2;
 
-    AppServices services(true);
+    const SystemClock clock;
+    AppServices services(clock, true);
     services.store().writeStored(arguments[1], arguments[2]);
     if (arguments[3] == QLatin1String("quit_app")) {
         services.commands().call(QStringLiteral("quit_app"));
