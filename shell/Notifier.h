@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QSystemTrayIcon;
+
 // Shows desktop notifications: a title, a body and, where the desktop offers them, action buttons. Never blocks.
 class Notifier : public QObject
 {
@@ -28,5 +30,8 @@ protected:
     static void reportFailure(const QString& error, const FailureHandler& onFailure);
 };
 
-// The notifier of this platform.
-std::unique_ptr<Notifier> createDesktopNotifier();
+// Restova's own tray icon while it shows; nothing otherwise.
+using ShownTrayIcon = std::function<QSystemTrayIcon*()>;
+// The notifier of this platform. Where notices are messages of the notification area, a shown tray icon of
+// Restova's carries them.
+std::unique_ptr<Notifier> createDesktopNotifier(ShownTrayIcon shownTrayIcon);

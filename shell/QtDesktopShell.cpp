@@ -57,7 +57,7 @@ Qt::WindowFlags windowFlags(const WindowOptions& options)
 } // namespace
 
 QtDesktopShell::QtDesktopShell(WindowFactory factory, const Clock& clock, QObject* parent)
-    : DesktopShell(parent), m_factory(std::move(factory)), m_notifier(createDesktopNotifier()),
+    : DesktopShell(parent), m_factory(std::move(factory)), m_notifier(createDesktopNotifier([this] { return shownTrayIcon(); })),
       m_loginItem(executablePath()), m_idleTimeSource(createSystemIdleTimeSource(clock)),
       m_appearance(followDesktopAppearance([this] { emit appearancePreferenceArrived(); }))
 {
@@ -397,6 +397,14 @@ void QtDesktopShell::createTrayIcon(const QString& id, const QString& tooltip, c
     });
     m_trayIcons.insert(id, icon);
     icon->show();
+}
+
+QSystemTrayIcon* QtDesktopShell::shownTrayIcon() const
+{
+    for (QSystemTrayIcon* icon : m_trayIcons)
+        if (icon->isVisible())
+            return icon;
+    return nullptr;
 }
 
 void QtDesktopShell::removeTrayIcon(const QString& id)

@@ -104,6 +104,7 @@ private:
     // Starts the countdown to releasing a window that was just hidden, when its options ask for one.
     void releaseLater(const QString& label);
     void releaseIfHidden(const QString& label);
+    QSystemTrayIcon* shownTrayIcon() const;
 
     WindowFactory m_factory;
     QHash<QString, ManagedWindow> m_windows;

@@ -1,44 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/TrayMessageNotifier.h"
 
-#include "base/AppIdentity.h"
 #include "shell/ApplicationIcon.h"
+#include "shell/windows/BalloonNotice.h"
 
+#include <QImage>
 #include <QSystemTrayIcon>
 
-namespace {
-// How long Windows shows a toast before it goes to the action centre.
-constexpr int messageShownMs = 10000;
-} // namespace
+TrayMessageNotifier::TrayMessageNotifier(ShownTrayIcon shownTrayIcon) : m_shownTrayIcon(std::move(shownTrayIcon)) {}
 
-TrayMessageNotifier::TrayMessageNotifier()
-    : m_icon(new QSystemTrayIcon(QIcon(QPixmap::fromImage(loadApplicationIcon())), this))
+TrayMessageNotifier::~TrayMessageNotifier()
 {
-    m_icon->setToolTip(QString::fromLatin1(AppIdentity::productName));
-    m_hideTimer.setSingleShot(true);
-    m_hideTimer.setInterval(messageShownMs);
-    connect(&m_hideTimer, &QTimer::timeout, m_icon, &QSystemTrayIcon::hide);
+    // The icon first, then the picture it shows.
+    m_balloon.reset();
+    if (m_icon)
+        DestroyIcon(m_icon);
 }
 
 void TrayMessageNotifier::show(const QString& title, const QString& body, FailureHandler onFailure,
                                const NoticeActions&, NoticeActionHandler)
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages()) {
-        // Reported from the event loop, as every other notifier's failures are.
-        QMetaObject::invokeMethod(
-            this,
-            [onFailure = std::move(onFailure)] {
-                reportFailure(QStringLiteral("the desktop has no notification area that shows messages"), onFailure);
-            },
-            Qt::QueuedConnection);
+    if (QSystemTrayIcon* icon = m_shownTrayIcon ? m_shownTrayIcon() : nullptr) {
+        icon->showMessage(title, body, QSystemTrayIcon::NoIcon);
         return;
     }
-    m_icon->show();
-    m_icon->showMessage(title, body, QSystemTrayIcon::NoIcon);
-    m_hideTimer.start();
+    if (balloon().show(title.toStdWString(), body.toStdWString()))
+        return;
+    // Reported from the event loop, as every other notifier's failures are.
+    QMetaObject::invokeMethod(
+        this,
+        [onFailure = std::move(onFailure)] {
+            reportFailure(QStringLiteral("the notification area took no notice icon"), onFailure);
+        },
+        Qt::QueuedConnection);
 }
 
-std::unique_ptr<Notifier> createDesktopNotifier()
+BalloonNotice& TrayMessageNotifier::balloon()
 {
-    return std::make_unique<TrayMessageNotifier>();
+    if (!m_balloon) {
+        m_icon = loadApplicationIcon().toHICON();
+        m_balloon = std::make_unique<BalloonNotice>(m_icon);
+    }
+    return *m_balloon;
+}
+
+std::unique_ptr<Notifier> createDesktopNotifier(ShownTrayIcon shownTrayIcon)
+{
+    return std::make_unique<TrayMessageNotifier>(std::move(shownTrayIcon));
 }

@@ -145,7 +145,8 @@ void DBusNotifier::takeNotificationClosed(uint id, uint /*reason*/)
     m_shown.removeIf([id](const Shown& shown) { return shown.id == id; });
 }
 
-std::unique_ptr<Notifier> createDesktopNotifier()
+// The notification service needs no icon of the notification area.
+std::unique_ptr<Notifier> createDesktopNotifier(ShownTrayIcon)
 {
     return std::make_unique<DBusNotifier>();
 }
