@@ -36,7 +36,9 @@ DesktopRun::DesktopRun(const Variant& variant, QString program) : m_variant(vari
 
 std::optional<RunFigures> DesktopRun::measure()
 {
-    if (!m_desktop.start()) {
+    // Without a compositor: on Xvfb it composites every screen in software, inside the one X server every program
+    // waits on, which would put the X server's compositing into the figures of whichever program draws most.
+    if (!m_desktop.start(TestDesktop::Tray::Running, TestDesktop::Compositor::Missing)) {
         fail(QStringLiteral("the desktop did not start: ") + m_desktop.errorString());
         return std::nullopt;
     }

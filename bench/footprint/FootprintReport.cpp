@@ -142,10 +142,11 @@ QString FootprintReport::page() const
                          {QStringLiteral("describe"), QStringLiteral("--always"), QStringLiteral("--dirty")}),
                      git(m_setup.sourceDir, {QStringLiteral("rev-parse"), QStringLiteral("HEAD")}));
     text += QStringLiteral("- Command: `%1`\n").arg(m_setup.command.join(QLatin1Char(' ')));
-    text += QStringLiteral("- Runs: a warm-up start of each program, not counted, then %1 per variant, the variants "
-                           "taking turns, each on a fresh Xvfb desktop (three monitors, openbox, xcompmgr, trayer, a "
-                           "private session bus, a silent PulseAudio, a fresh home). Each cell is the median, with "
-                           "the range of the runs in brackets.\n")
+    text += QStringLiteral(
+                "- Runs: a warm-up start of each program, not counted, then %1 per variant, the variants "
+                "taking turns, each on a fresh Xvfb desktop (three monitors, openbox, trayer, no "
+                "compositor, a private session bus, a silent PulseAudio, a fresh home). Each cell is the median, with "
+                "the range of the runs in brackets.\n")
                 .arg(m_setup.runs);
     text += m_setup.privateLibraries
                 ? QStringLiteral("- The measurer ran on private copies of its own libraries, so it shared none of "

@@ -13,8 +13,7 @@ constexpr UINT iconId = 1;
 constexpr UINT_PTR shownAtMostTimer = 1;
 
 // The notification area's fields are fixed arrays: longer texts are cut, never spilled.
-template <std::size_t Size>
-void copyInto(wchar_t (&field)[Size], const std::wstring& text)
+template <std::size_t Size> void copyInto(wchar_t (&field)[Size], const std::wstring& text)
 {
     const std::size_t length = std::min(text.size(), Size - 1);
     std::copy_n(text.c_str(), length, field);
@@ -42,13 +41,12 @@ bool registerWindowClass(WNDPROC procedure)
 BalloonNotice::BalloonNotice(HICON icon, UINT shownAtMostMs) : m_icon(icon), m_shownAtMostMs(shownAtMostMs)
 {
     if (!registerWindowClass(&BalloonNotice::windowProcedure)) {
-        logPlatformWarning("Registering the notice window's class failed with error " +
-                           std::to_string(GetLastError()));
+        logPlatformWarning("Registering the notice window's class failed with error " + std::to_string(GetLastError()));
         return;
     }
     // A message-only window: it is never shown and only hears the notification area.
-    m_window = CreateWindowExW(0, windowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                               this);
+    m_window =
+        CreateWindowExW(0, windowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
     if (!m_window)
         logPlatformWarning("Creating the notice window failed with error " + std::to_string(GetLastError()));
 }

@@ -3,6 +3,7 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// Only after windows.h, whose types it uses.
 #include <shellapi.h>
 
 #include <string>

@@ -57,10 +57,10 @@ TestDesktop::~TestDesktop()
     stopAll();
 }
 
-bool TestDesktop::start(Tray tray)
+bool TestDesktop::start(Tray tray, Compositor compositor)
 {
     QString audioError;
-    if (!hasHome() || !startXServer() || !addMonitors() || !startSessionBus() || !startWindowManager() ||
+    if (!hasHome() || !startXServer() || !addMonitors() || !startSessionBus() || !startWindowManager(compositor) ||
         (tray == Tray::Running && !startTray()))
         return false;
     if (!m_audio.start(*this, &audioError))
@@ -122,7 +122,7 @@ bool TestDesktop::startSessionBus()
     return true;
 }
 
-bool TestDesktop::startWindowManager()
+bool TestDesktop::startWindowManager(Compositor compositor)
 {
     QProcess* manager = launch(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     // Openbox announces itself at once but sets up the desktops and the work area a moment later; a dock
@@ -137,7 +137,8 @@ bool TestDesktop::startWindowManager()
         QTest::qWait(pollMs);
     }
     // Translucent windows (the tray popup) need one; nothing waits for it.
-    launch(QStringLiteral("xcompmgr"));
+    if (compositor == Compositor::Running)
+        launch(QStringLiteral("xcompmgr"));
     return true;
 }
 

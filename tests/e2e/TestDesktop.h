@@ -14,9 +14,10 @@
 #include <optional>
 
 // A real X desktop of its own for one test: Xvfb on a free display with three monitors side by side,
-// openbox, a compositor, a tray, a private session bus with a notification daemon, a sound server with
-// a silent output, and a private home. Programs run in it with that environment; X is queried and driven
-// with the usual command-line tools (xdotool, wmctrl, xwininfo, ImageMagick).
+// openbox, a compositor and a tray unless asked otherwise, a private session bus with a notification
+// daemon, a sound server with a silent output, and a private home. Programs run in it with that
+// environment; X is queried and driven with the usual command-line tools (xdotool, wmctrl, xwininfo,
+// ImageMagick).
 class TestDesktop : public DesktopSession
 {
 public:
@@ -35,8 +36,16 @@ public:
         Missing,
     };
 
-    // Starts everything above, the tray only if asked. False with errorString() set on failure.
-    bool start(Tray tray = Tray::Running);
+    enum class Compositor {
+        Running,
+        // No compositing manager: translucent windows show black where they are see-through, and what the X
+        // server would spend compositing every screen in software is not spent.
+        Missing,
+    };
+
+    // Starts everything above, the tray and the compositor only if asked. False with errorString() set on
+    // failure.
+    bool start(Tray tray = Tray::Running, Compositor compositor = Compositor::Running);
 
     // The monitors, left to right; the first is the primary one.
     static QList<QRect> monitors();
@@ -68,7 +77,7 @@ private:
     bool startXServer();
     bool addMonitors();
     bool startSessionBus();
-    bool startWindowManager();
+    bool startWindowManager(Compositor compositor);
     bool startTray();
     std::optional<QString> trayWindow() const;
 

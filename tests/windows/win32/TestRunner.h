@@ -29,8 +29,7 @@ void fail(const char* file, int line, const std::string& what);
 std::string text(const std::wstring& wide);
 int run(const std::vector<Case>& cases);
 
-template <typename T>
-std::string describe(const T& value)
+template <typename T> std::string describe(const T& value)
 {
     std::ostringstream out;
     if constexpr (std::is_same_v<T, std::wstring>)
@@ -56,6 +55,6 @@ std::string describe(const T& value)
         const auto& expectedValue = (expected);                                                                        \
         if (!(actualValue == expectedValue))                                                                           \
             TestRunner::fail(__FILE__, __LINE__,                                                                       \
-                             std::string(#actual) + " is " + TestRunner::describe(actualValue) + ", not " +           \
+                             std::string(#actual) + " is " + TestRunner::describe(actualValue) + ", not " +            \
                                  TestRunner::describe(expectedValue));                                                 \
     } while (false)

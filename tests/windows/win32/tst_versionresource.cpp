@@ -44,12 +44,8 @@ void versionStrings()
     };
     const std::wstring version = RESTOVA_VERSION L".0";
     const Expected table[] = {
-        {L"ProductName", L"Restova"},
-        {L"FileDescription", L"Restova"},
-        {L"CompanyName", L"The Restova developers"},
-        {L"ProductVersion", version},
-        {L"FileVersion", version},
-        {L"OriginalFilename", L"restova.exe"},
+        {L"ProductName", L"Restova"}, {L"FileDescription", L"Restova"}, {L"CompanyName", L"The Restova developers"},
+        {L"ProductVersion", version}, {L"FileVersion", version},        {L"OriginalFilename", L"restova.exe"},
     };
     for (const Expected& expected : table) {
         const TestRunner::Row row(TestRunner::text(expected.name));

@@ -34,8 +34,8 @@ DWORD runValueCount()
     HKEY key = nullptr;
     DWORD count = 0;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, runKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr,
-                         nullptr, nullptr);
+        RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+                         nullptr);
         RegCloseKey(key);
     }
     return count;
@@ -188,10 +188,8 @@ void noticeIconStaysUntilItsBalloonHasGone()
         bool stays;
     };
     const Event table[] = {
-        {"timed out", NIN_BALLOONTIMEOUT, false},
-        {"clicked", NIN_BALLOONUSERCLICK, false},
-        {"hidden", NIN_BALLOONHIDE, false},
-        {"just shown", NIN_BALLOONSHOW, true},
+        {"timed out", NIN_BALLOONTIMEOUT, false}, {"clicked", NIN_BALLOONUSERCLICK, false},
+        {"hidden", NIN_BALLOONHIDE, false},       {"just shown", NIN_BALLOONSHOW, true},
         {"pointed at", WM_MOUSEMOVE, true},
     };
     const HICON icon = LoadIconW(nullptr, IDI_APPLICATION);
