@@ -192,7 +192,17 @@ void TestSoakDay::initTestCase()
 
 void TestSoakDay::aDayOfBreaksLeavesEverythingValid()
 {
-    // The first working half hour under the dashboard, then the first reading with it closed.
+    // The first working half hour under the dashboard, every view used once (the tray popup, the statistics), then
+    // the first reading with the dashboard closed: what grows after it is not the first use of something.
+    STEP(runUntil(localMoment(0, QTime(7, 10))));
+    m_postponedAt.append(m_clock.nowMs());
+    STEP(useTray(QStringLiteral("postponeNextBreak")));
+    STEP(showDashboard());
+    STEP(pressDashboard(QStringLiteral("statisticsButton")));
+    QTRY_VERIFY(ViewControls::shows(ViewControls::shownWindows(mainTitle).first(), QStringLiteral("statisticsHeader")));
+    STEP(runUntil(localMoment(0, QTime(7, 25))));
+    STEP(pressDashboard(QStringLiteral("dashboardButton")));
+    QTRY_VERIFY(ViewControls::shows(ViewControls::shownWindows(mainTitle).first(), QStringLiteral("pauseButton")));
     STEP(runUntil(localMoment(0, QTime(7, 30))));
     STEP(printMemory(1));
 
