@@ -57,8 +57,9 @@ Qt::WindowFlags windowFlags(const WindowOptions& options)
 } // namespace
 
 QtDesktopShell::QtDesktopShell(WindowFactory factory, const Clock& clock, QObject* parent)
-    : DesktopShell(parent), m_factory(std::move(factory)), m_notifier(createDesktopNotifier([this] { return shownTrayIcon(); })),
-      m_loginItem(executablePath()), m_idleTimeSource(createSystemIdleTimeSource(clock)),
+    : DesktopShell(parent), m_factory(std::move(factory)),
+      m_notifier(createDesktopNotifier([this] { return shownTrayIcon(); })), m_loginItem(executablePath()),
+      m_idleTimeSource(createSystemIdleTimeSource(clock)),
       m_appearance(followDesktopAppearance([this] { emit appearancePreferenceArrived(); }))
 {
 }

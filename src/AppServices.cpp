@@ -27,8 +27,9 @@ AppServices::AppServices(const Clock& clock, bool ownsInstanceLock, QObject* par
       m_store(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(KeyValueStore::fileName)), m_clock),
       m_history(QDir(applicationDataDirectory()).filePath(QString::fromLatin1(BreakHistory::fileName)), m_clock),
       m_status(m_clock), m_audioOutput(moduleFolders()),
-      m_parts(m_clock, m_store, m_shell, m_status, m_audioOutput, m_history, [this] { quitApp(); },
-              [this] { m_interface.prepareBreakViews(*m_services); }),
+      m_parts(
+          m_clock, m_store, m_shell, m_status, m_audioOutput, m_history, [this] { quitApp(); },
+          [this] { m_interface.prepareBreakViews(*m_services); }),
       m_interface(moduleFolders(), m_parts),
       m_handOver(ownsInstanceLock ? std::make_unique<HandOverListener>(InstanceChannel::serverName()) : nullptr),
       m_shell([this](const QString& label,

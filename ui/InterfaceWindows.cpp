@@ -104,8 +104,8 @@ void InterfaceWindows::prepareBreakView()
         const QUrl url = viewOf(WindowRole::Break);
         m_preparedBreak = std::make_unique<QQmlComponent>(&engine(), url, QQmlComponent::PreferSynchronous);
         if (m_preparedBreak->isError())
-            qCWarning(lcInterface).noquote() << "The view" << url.toString()
-                                             << "could not be prepared:" << m_preparedBreak->errorString();
+            qCWarning(lcInterface).noquote()
+                << "The view" << url.toString() << "could not be prepared:" << m_preparedBreak->errorString();
     }
     releaseWhenUnused();
 }
